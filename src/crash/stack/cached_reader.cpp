@@ -6,20 +6,7 @@
 
 namespace palvetta {
 
-const uint8_t* TCachedReader::Page(uint64_t page) const noexcept {
-  if (const auto found = FPages.find(page); found != FPages.end()) return found->second.get();
-  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[kPageSize]);
-  if (copy && !FSource.Read(page, copy.get(), kPageSize)) copy.reset();
-  const uint8_t* bytes = copy.get();
-  try {
-    FPages.emplace(page, std::move(copy));
-  } catch (...) {
-    return nullptr;  // out of memory: the read fails as if the page were unreadable
-  }
-  return bytes;
-}
-
-bool TCachedReader::Read(uint64_t address, void* out, size_t count) const noexcept {
+bool TPageCopyReader::Read(uint64_t address, void* out, size_t count) const noexcept {
   auto* target = static_cast<uint8_t*>(out);
   while (count > 0) {
     const uint64_t page = address & ~(kPageSize - 1);
@@ -37,6 +24,29 @@ bool TCachedReader::Read(uint64_t address, void* out, size_t count) const noexce
     count -= part;
   }
   return true;
+}
+
+const uint8_t* TCachedReader::Page(uint64_t page) const noexcept {
+  if (const auto found = FPages.find(page); found != FPages.end()) return found->second.get();
+  std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[kPageSize]);
+  if (copy && !Source().Read(page, copy.get(), kPageSize)) copy.reset();
+  const uint8_t* bytes = copy.get();
+  try {
+    FPages.emplace(page, std::move(copy));
+  } catch (...) {
+    return nullptr;  // out of memory: read through
+  }
+  return bytes;
+}
+
+const uint8_t* TFixedCachedReader::Page(uint64_t page) const noexcept {
+  for (size_t i = 0; i < FCount; ++i)
+    if (FAddresses[i] == page) return FReadable[i] ? FBytes[i] : nullptr;
+  if (FCount == kPages) return nullptr;  // full: read through
+  const size_t i = FCount++;
+  FAddresses[i] = page;
+  FReadable[i] = Source().Read(page, FBytes[i], kPageSize);
+  return FReadable[i] ? FBytes[i] : nullptr;
 }
 
 }  // namespace palvetta
