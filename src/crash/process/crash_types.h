@@ -7,6 +7,54 @@
 
 namespace palvetta {
 
+// What kind of event an exception report is about.
+enum TExceptType : int32_t { etNormal, etFrozen, etHidden };
+
+// Where the exception was caught. The values keep their order: they are numbered in
+// settings and reports.
+enum TExceptSource : int32_t {
+  esManual,
+  esAntiFreezeCheck,
+  esBcbAbnormalProgramTermination,
+  esSysUtilsShowException,
+  esApplicationShowException,
+  esApplicationHandleException,
+  esCGI,
+  esISAPI,
+  esHttpExtension,
+  esIntraweb,
+  esTThreadSynchronize,
+  esRuntimeError,
+  esInitializePackage,
+  esExceptProc,
+  esSystemExceptionHandler,
+  esHidden,
+  esThreadFrame,
+  esTThreadExecute,
+  esUnhandledFilter
+};
+
+// The stages an exception passes on the exception thread.
+enum TExceptPhase : int32_t { epNotHandledYet, epQuickFiltering, epMainPhase, epPostProcessing, epCompleteReport };
+
+// The user's and the automatic actions, as handlers are told of them.
+enum TExceptAction : int32_t {
+  eaSendBugReport,
+  eaSaveBugReport,
+  eaPrintBugReport,
+  eaSendBugReport2,
+  eaSaveBugReport2,
+  eaPrintBugReport2,
+  eaSendBugReport3,
+  eaSaveBugReport3,
+  eaPrintBugReport3,
+  eaShowBugReport,
+  eaHelp,
+  eaContinueApplication,
+  eaRestartApplication,
+  eaCloseApplication
+};
+
 using TDASmallInt = std::vector<int16_t>;
 using TDACardinal = std::vector<uint32_t>;
 using TDAInteger = std::vector<int32_t>;
