@@ -107,6 +107,9 @@ bool ReadEntries(std::string_view data, bool withNames, TMapFile& map) {
 
   const auto lines = in.Count(2);
   if (!lines) return false;
+  // A block without names is written without lines (the segments' flags stand for them);
+  // lines there could never be written back, so such a block is not one of ours.
+  if (!withNames && *lines != 0) return false;
   uint32_t line = 0;
   offset = 0;
   for (uint32_t i = 0; i < *lines; ++i) {

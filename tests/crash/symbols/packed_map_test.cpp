@@ -148,6 +148,51 @@ TEST(PackedMap, RefusesEveryDamagedBlockAndLeavesTheMapAsItWas) {
   EXPECT_EQ(kept.PublicCount(), original.PublicCount());
 }
 
+std::string U32Bytes(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+  return bytes;
+}
+
+// Unpacked data in an intact envelope: what is accepted must write back into a block that
+// reads again to as many entries; what the writer could not make is refused.
+TEST(PackedMap, AcceptsOnlyDataThatWritesBackTheSame) {
+  // One segment at 0x1000000 of length 0 (its name or line flag a zero byte), no publics,
+  // one line (0 at 0x506C00).
+  const std::string oneLine = U32Bytes(1) + U32Bytes(0x1000000) + U32Bytes(0) + '\0' + U32Bytes(0) +
+                              U32Bytes(1) + U32Bytes(0) + U32Bytes(0x506C00);
+  std::string flagTwo = oneLine;
+  flagTwo[12] = 2;
+  struct TCase {
+    const char* what;
+    std::string data;
+    bool noNames;
+    bool accepted;
+  };
+  const TCase cases[] = {
+      {"a line in a block with names", oneLine, false, true},
+      {"a line in a block without names, which never holds lines", oneLine, true, false},
+      {"a segment with lines in a block without names", U32Bytes(1) + U32Bytes(0) + U32Bytes(0x10) + '\1' +
+                                                            U32Bytes(0) + U32Bytes(0), true, true},
+      {"a segment's line flag above 1", flagTwo, true, false},
+      {"an entry point after the lines", oneLine + U32Bytes(0x20), false, true},
+      {"two bytes after the lines", oneLine + std::string(2, '\0'), false, false},
+  };
+  const TCodeRanges ranges{kSampleImageBase, kSampleCodeBase, kSampleCodeBase + 0x2000000, 0, 0};
+  for (const TCase& test : cases) {
+    SCOPED_TRACE(test.what);
+    TMapFile read;
+    read.SetRanges(ranges);
+    ASSERT_EQ(ReadPackedDebugInfo(WrapPackedData(test.data, true, test.noNames, kStamp), read), test.accepted);
+    if (!test.accepted) continue;
+    const std::string again = ExportPackedDebugInfo(read, TExportOptions{true, test.noNames, false}, kStamp);
+    TMapFile reread;
+    reread.SetRanges(ranges);
+    ASSERT_TRUE(ReadPackedDebugInfo(again, reread));
+    ExpectSameEntries(read, reread);
+  }
+}
+
 TEST(PackedMap, LongNamesAreCutWithoutSplittingACharacter) {
   TMapFile original = SampleSymbolMap(true);
   // 254 bytes, then a two-byte character that would end at byte 256.
