@@ -49,26 +49,33 @@ uint64_t StoredCount(std::u16string_view older) {
 }
 
 // Takes the newest stored repeat of the report out of data and counts it in the report.
+// Each stored report is looked at once, however often it holds the key.
 void CountRepeat(std::string& data, std::u16string& report, std::u16string_view crc) {
   const std::string key = ": " + Utf16ToUtf8(crc);
-  for (size_t hit = data.rfind(key); hit != std::string::npos; hit = hit == 0 ? std::string::npos : data.rfind(key, hit - 1)) {
+  size_t searchFrom = std::string::npos;
+  for (;;) {
+    const size_t hit = data.rfind(key, searchFrom);
+    if (hit == std::string::npos) return;
     size_t start = data.rfind(kReportStart, hit);
     if (start != std::string::npos) {
       start += 2;
     } else if (data.starts_with(kFirstLine)) {
       start = 0;
     } else {
-      continue;
+      return;  // no report starts before this hit, nor before any earlier one
     }
     size_t end = data.find(kReportStart, hit);
     end = end == std::string::npos ? data.size() : end + 2;
     const std::u16string older = Utf8ToUtf16(std::string_view(data).substr(start, end - start));
-    if (!SameCrash(older, report, crc)) continue;
-    const uint64_t count = StoredCount(older);
-    const std::string next = std::to_string(count == UINT64_MAX ? count : count + 1);
-    InsertReportField(report, u"count", kCrcField, std::u16string(next.begin(), next.end()));
-    data.erase(start, end - start);
-    return;
+    if (SameCrash(older, report, crc)) {
+      const uint64_t count = StoredCount(older);
+      const std::string next = std::to_string(count == UINT64_MAX ? count : count + 1);
+      InsertReportField(report, u"count", kCrcField, std::u16string(next.begin(), next.end()));
+      data.erase(start, end - start);
+      return;
+    }
+    if (start == 0) return;
+    searchFrom = start - 1;
   }
 }
 
