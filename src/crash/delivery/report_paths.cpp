@@ -1,0 +1,25 @@
+#include "crash/delivery/report_paths.h"
+
+#include "crash/process/path_names.h"
+
+namespace palvetta {
+
+std::u16string ReportFallbackPath(std::u16string_view userAppData, std::u16string_view executablePath,
+                                  std::u16string_view bugRepFile) {
+  if (bugRepFile.empty() || bugRepFile.find(u'\\') != std::u16string_view::npos) return {};
+  const std::u16string_view exeName = executablePath.substr(executablePath.find_last_of(u"\\/") + 1);
+  const std::u16string exeTitle = PathWithoutExt(exeName);
+  if (userAppData.empty() || exeTitle.empty()) return {};
+  std::u16string path(userAppData);
+  if (path.back() != u'\\') path += u'\\';
+  path += exeTitle;
+  path += u'\\';
+  path += bugRepFile;
+  const bool drive = path.size() >= 2 && path[1] == u':';
+  for (size_t at = drive ? 2 : 0; at < path.size(); ++at) {
+    if (path[at] == u':') path[at] = u'.';
+  }
+  return path;
+}
+
+}  // namespace palvetta

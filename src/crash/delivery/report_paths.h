@@ -1,0 +1,17 @@
+#pragma once
+// Where the bug-report file goes when it cannot be written beside the program.
+
+#include <string>
+#include <string_view>
+
+namespace palvetta {
+
+// The fallback for a report file named without a folder: the user's application-data
+// folder, a folder named like the executable without its extension, and the file name;
+// every ":" behind the drive letter's becomes ".", since the name may come from settings
+// text whose placeholders (a time, say) bring colons in. Empty when the name has a
+// folder of its own (a backslash), or either folder is unknown.
+std::u16string ReportFallbackPath(std::u16string_view userAppData, std::u16string_view executablePath,
+                                  std::u16string_view bugRepFile);
+
+}  // namespace palvetta

@@ -1,0 +1,34 @@
+#pragma once
+// Saving a bug report into the bug-report file (the automatic save after an exception)
+// or into a file of a given name.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace palvetta {
+
+class ISWSettings;
+
+// Saves the report under the rules of report_file.h and returns whether it was written.
+// The file is replaced only once its new content is completely written, so a failure at
+// any point leaves the old file as it was; concurrent saves of the program's processes
+// take turns, and a file another program holds open is waited for briefly.
+//
+// fileName given: that file, and only that one (falling back on the bug-report file would
+// store a report there twice). Otherwise, with autoSave, the automatic-save target; when
+// that cannot be opened, the fallback of report_paths.h. An empty report, or an empty
+// fileName without autoSave (the save that asks the user for a file; parent is its owner
+// window), saves nothing.
+bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, HWND parent,
+                      ISWSettings& settings, bool autoSave);
+
+// The bug-report file of the settings (BugRepFile): a relative name lies in the
+// executable's folder. Empty when the setting is.
+std::u16string AutomaticSaveTarget(ISWSettings& settings);
+
+// Where the automatic save goes when the target cannot be opened (report_paths.h).
+std::u16string AutomaticSaveFallback(ISWSettings& settings);
+
+}  // namespace palvetta

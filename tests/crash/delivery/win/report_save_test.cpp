@@ -1,0 +1,169 @@
+// Saving reports into real files: the automatic target and its fallback, a given file
+// name, folders made on the way, a file held by another program, and the old file kept
+// whole when the new one cannot be written. The shipped settings resource is linked in.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "base/utf.h"
+#include "crash/delivery/report_file.h"
+#include "crash/delivery/report_text.h"
+#include "crash/delivery/win/force_folders.h"
+#include "crash/delivery/win/report_save.h"
+#include "crash/settings/win/module_settings.h"
+#include "crash/settings/win/placeholder_facts.h"
+#include "sample_reports.h"
+#include "support/temp_folder.h"
+
+namespace palvetta {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::u16string kReport = CrashReport(u"$11111111, $22222222, $33333333");
+
+std::u16string Text(const fs::path& path) {
+  const std::wstring wide = path.wstring();
+  return std::u16string(wide.begin(), wide.end());
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path ExecutableFolder() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return fs::path(path).parent_path();
+}
+
+class ReportSave : public testing::Test {
+ protected:
+  std::shared_ptr<TISWSettings> FSettings = MainModuleSettings(0);
+  e2e::TTempFolder FTemp;
+};
+
+TEST_F(ReportSave, TheAutomaticTargetLiesBesideTheProgramUnlessAFolderIsGiven) {
+  EXPECT_EQ(AutomaticSaveTarget(*FSettings), Text(ExecutableFolder() / L"bugreport.txt"));
+  FSettings->SetBugReportFile(u"C:\\reports\\crash.txt");
+  EXPECT_EQ(AutomaticSaveTarget(*FSettings), u"C:\\reports\\crash.txt");
+  FSettings->SetBugReportFile(u"");
+  EXPECT_EQ(AutomaticSaveTarget(*FSettings), u"");
+}
+
+TEST_F(ReportSave, AutomaticSavesCountRepeatsInTheFileTheyMakeFoldersFor) {
+  const fs::path file = FTemp.Path() / L"new folder" / L"deeper" / L"bugreport.txt";
+  FSettings->SetBugReportFile(Text(file));
+  std::string expected;
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    ASSERT_TRUE(SaveReportToFile(u"", kReport, nullptr, *FSettings, true)) << repeat;
+    expected = ReportFileAfterSave(expected, kReport, ReportFileRulesOf(*FSettings));
+  }
+  EXPECT_EQ(FileBytes(file), expected);
+  EXPECT_EQ(ReportFieldValue(Utf8ToUtf16(FileBytes(file)), u"count"), u"3");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ReportSave, AGivenFileIsTheOnlyOneWritten) {
+  const fs::path automatic = FTemp.Path() / L"bugreport.txt";
+  FSettings->SetBugReportFile(Text(automatic));
+  const fs::path given = FTemp.Path() / L"copy" / L"report.txt";
+  ASSERT_TRUE(SaveReportToFile(Text(given), kReport, nullptr, *FSettings, true));
+  EXPECT_EQ(FileBytes(given), Utf16ToUtf8(kReport) + "\r\n\r\n");
+  // A name that cannot be opened (a folder's) fails without touching the bug-report file.
+  EXPECT_FALSE(SaveReportToFile(Text(FTemp.Path()), kReport, nullptr, *FSettings, true));
+  EXPECT_FALSE(SaveReportToFile(Text(FTemp.Path()), kReport, nullptr, *FSettings, false));
+  EXPECT_FALSE(fs::exists(automatic));
+}
+
+TEST_F(ReportSave, NothingIsSavedWithoutAReportOrATarget) {
+  const fs::path automatic = FTemp.Path() / L"bugreport.txt";
+  FSettings->SetBugReportFile(Text(automatic));
+  EXPECT_FALSE(SaveReportToFile(u"", u"", nullptr, *FSettings, true));
+  // The save that asks the user where to is not automatic.
+  EXPECT_FALSE(SaveReportToFile(u"", kReport, nullptr, *FSettings, false));
+  EXPECT_FALSE(fs::exists(automatic));
+}
+
+TEST_F(ReportSave, AFileHeldByAnotherProgramIsWaitedFor) {
+  const fs::path file = FTemp.Path() / L"held.txt";
+  WriteBytes(file, "date/time : before\r\n\r\n");
+  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    Sleep(300);
+    CloseHandle(held);
+  });
+  const bool saved = SaveReportToFile(Text(file), kReport, nullptr, *FSettings, true);
+  release.join();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(FileBytes(file), "date/time : before\r\n\r\n" + Utf16ToUtf8(kReport) + "\r\n\r\n");
+}
+
+TEST_F(ReportSave, TheOldFileStaysWholeWhenTheNewOneCannotBeWritten) {
+  const fs::path file = FTemp.Path() / L"kept.txt";
+  const std::string old = ReportFileAfterSave("", kReport, {});
+  WriteBytes(file, old);
+  // The new content is written beside the file first; a folder in that place stops it.
+  wchar_t pid[16];
+  swprintf(pid, 16, L"%lx", GetCurrentProcessId());
+  fs::create_directory(file.wstring() + L".$" + pid + L".tmp");
+  EXPECT_FALSE(SaveReportToFile(Text(file), CrashReport(u"$aaaaaaaa, $aaaaaaaa, $aaaaaaaa"), nullptr, *FSettings,
+                                true));
+  EXPECT_EQ(FileBytes(file), old);
+}
+
+TEST_F(ReportSave, AnAutomaticSaveFallsBackOnTheApplicationDataFolder) {
+  // A folder where the file should be beside the program: it cannot be opened.
+  const std::wstring name = L"fallback-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  const fs::path blocked = ExecutableFolder() / name;
+  fs::create_directory(blocked);
+  FSettings->SetBugReportFile(std::u16string(name.begin(), name.end()));
+  const fs::path appData(WindowsPlaceholderFacts().SpecialFolder(pfUserAppData));
+  const fs::path fallbackFolder = appData / fs::path(WindowsPlaceholderFacts().ModuleFileName(0)).stem();
+  ASSERT_EQ(Text(fallbackFolder / name), AutomaticSaveFallback(*FSettings));
+
+  const bool saved = SaveReportToFile(u"", kReport, nullptr, *FSettings, true);
+  const std::string written = FileBytes(fallbackFolder / name);
+  std::error_code ignored;
+  fs::remove(blocked, ignored);
+  fs::remove(fallbackFolder / name, ignored);
+  fs::remove(fallbackFolder, ignored);  // only when the test made it
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(written, Utf16ToUtf8(kReport) + "\r\n\r\n");
+}
+
+TEST(ForceFolders, MakesEveryMissingFolderOfThePath) {
+  const e2e::TTempFolder temp;
+  const std::u16string root = Text(temp.Path());
+  const struct {
+    std::u16string Path;
+    bool Expected;
+  } cases[] = {
+      {root + u"\\a\\b\\c\\file.txt", true},
+      {root + u"\\a\\b\\other.txt", true},  // exists already
+      {root + u"\\a\\", true},              // a folder's own path
+      {u"C:\\file.txt", true},              // the drive's root
+      {u"file.txt", false},                 // no folder part
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ForceFolders(c.Path), c.Expected) << std::string(c.Path.begin(), c.Path.end());
+  }
+  EXPECT_TRUE(fs::is_directory(temp.Path() / L"a" / L"b" / L"c"));
+  // A file in the way of a folder cannot be made a folder.
+  WriteBytes(temp.Path() / L"plain", "x");
+  EXPECT_FALSE(ForceFolders(root + u"\\plain\\sub\\file.txt"));
+}
+
+}  // namespace
+}  // namespace palvetta
