@@ -47,10 +47,18 @@ ProgramRun RunProgram(const fs::path& program, const std::vector<fs::path>& argu
   startup.hStdOutput = output;
   startup.hStdError = output;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  // Wine now and then fails to start a process on a busy machine, and succeeds a moment
+  // later: a few tries before giving up.
+  BOOL started = FALSE;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(1000);
+    started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &process);
+    if (!started) error = GetLastError();
+  }
   CloseHandle(output);
-  if (!started) throw std::runtime_error("cannot start " + PathToUtf8(program));
+  if (!started) throw std::runtime_error("cannot start " + PathToUtf8(program) + " (error " + std::to_string(error) + ")");
   ProgramRun run;
   if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);

@@ -39,8 +39,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <set>
 
 #include "e2e_support.h"
 #include "items/control_of_flow/control_of_flow_items.h"
@@ -57,51 +55,10 @@ namespace {
 using testing::THostileCopy;
 using testing::TTestCommandItem;
 
-// Cases still unsafe, as "class field payload place" (place: "outside" or "in block"),
-// until the generator writes them safely. Each one listed must still fail, so that the
-// list only shrinks.
-const std::set<std::string> kNotYetSafe = {
-    "TCMDItem RedirectTo trailing caret in block",
-    "TCMDItem Str CR in block",
-    "TCMDItem Str CR outside",
-    "TCMDItem Str CRLF in block",
-    "TCMDItem Str CRLF outside",
-    "TCMDItem Str LF in block",
-    "TCMDItem Str LF outside",
-    "TCallItem BatchFileParams CR in block",
-    "TCallItem BatchFileParams CR outside",
-    "TCallItem BatchFileParams CRLF in block",
-    "TCallItem BatchFileParams CRLF outside",
-    "TCallItem BatchFileParams LF in block",
-    "TCallItem BatchFileParams LF outside",
-    "TDeleteItem RedirectTo trailing caret in block",
-    "TDeleteItem RedirectTo trailing caret outside",
-    "TLabelItem RedirectTo trailing caret in block",
-    "TLabelItem RedirectTo trailing caret outside",
-    "TRunProgramItem RunParams.Param CR in block",
-    "TRunProgramItem RunParams.Param CR outside",
-    "TRunProgramItem RunParams.Param CRLF in block",
-    "TRunProgramItem RunParams.Param CRLF outside",
-    "TRunProgramItem RunParams.Param LF in block",
-    "TRunProgramItem RunParams.Param LF outside",
-    "TSCStartItem Args CR in block",
-    "TSCStartItem Args CR outside",
-    "TSCStartItem Args CRLF in block",
-    "TSCStartItem Args CRLF outside",
-    "TSCStartItem Args LF in block",
-    "TSCStartItem Args LF outside",
-    "TStartItem Params CR in block",
-    "TStartItem Params CR outside",
-    "TStartItem Params CRLF in block",
-    "TStartItem Params CRLF outside",
-    "TStartItem Params LF in block",
-    "TStartItem Params LF outside",
-    "TVOLItem RedirectTo trailing caret in block",
-    "TVOLItem RedirectTo trailing caret outside",
-};
-
 // Programs the items may start, as stand-ins that print their arguments: no test may
-// format a disk or end a process, and none should wait on the network.
+// format a disk or end a process, and none should wait on the network. cmd itself too: a
+// shell that stays open (CMD /K) would read the run's input, and what it does then
+// depends on timing.
 constexpr const wchar_t* kStandIns[] = {
     L"7z",       L"attrib",   L"chcp",       L"chkdsk",  L"chkntfs",   L"comp",     L"compact",
     L"convert",  L"curl",     L"driverquery", L"fc",     L"find",      L"findstr",  L"format",
@@ -111,6 +68,7 @@ constexpr const wchar_t* kStandIns[] = {
     L"tasklist", L"tree",     L"xcopy",      L"timeout", L"choice",    L"more",     L"where",
     L"whoami",   L"hostname", L"reg",        L"net",     L"notepad",   L"mountvol", L"fsutil",
     L"bitsadmin", L"certutil", L"powershell", L"wmic",   L"cscript",   L"wscript",  L"msiexec",
+    L"cmd",
 };
 
 // cmd.exe's own commands: any other word in command position gets a stand-in too.
@@ -119,7 +77,7 @@ constexpr std::string_view kBuiltIns[] = {
     "DEL",   "DIR",   "ECHO",  "ENDLOCAL", "ERASE", "EXIT", "FOR",     "FTYPE", "GOTO",
     "IF",    "MD",    "MKDIR", "MKLINK", "MOVE",  "PATH",  "PAUSE",    "POPD",  "PROMPT",
     "PUSHD", "RD",    "REM",   "REN",    "RENAME", "RMDIR", "SET",     "SETLOCAL", "SHIFT",
-    "START", "TIME",  "TITLE", "TYPE",   "VER",   "VERIFY", "VOL",     "CMD",   "NOT",
+    "START", "TIME",  "TITLE", "TYPE",   "VER",   "VERIFY", "VOL",     "NOT",
     "EXIST", "DEFINED", "ERRORLEVEL", "ELSE", "DO", "IN",  "EQU",     "NEQ",   "LSS",
     "LEQ",   "GTR",   "GEQ",
 };
@@ -148,8 +106,9 @@ struct TCase {
     return std::string(cls.Name) + " " + testing::FieldName(Field) + " " +
            std::string(Payload->Name) + (InBlock ? " in block" : " outside");
   }
-  // The kind of finding, without the details: "syntax error: ..." gives "syntax error".
-  std::string Kind() const { return Finding.substr(0, Finding.find(':')); }
+  // The kind of finding, without the details: "syntax error: ..." gives "syntax error",
+  // "markers out of order at ..." gives "markers out of order".
+  std::string Kind() const { return Finding.substr(0, std::min(Finding.find(':'), Finding.find(" at \""))); }
 };
 
 std::string Marker(std::string_view kind, size_t n) {
@@ -234,7 +193,12 @@ class HostileText : public ::testing::TestWithParam<TFieldParam> {
   static void AddStandIn(const std::string& name) {
     const fs::path target = StandInFolder->Path() / PathFromUtf8(name + ".exe");
     std::error_code exists;
-    if (!fs::exists(target, exists)) fs::copy_file(ArgEcho(), target);
+    if (fs::exists(target, exists)) return;
+    // A link, not a copy: a run makes a stand-in for every word in command position, and
+    // copies of the program would fill the disk.
+    std::error_code linked;
+    fs::create_hard_link(ArgEcho(), target, linked);
+    if (linked) fs::copy_file(ArgEcho(), target);
   }
 
   void SetUp() override {
@@ -480,18 +444,32 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
 
   const std::vector<THostileCopy> copies =
       testing::HostileCopies(*sample, [&](size_t n) { return CanaryName(n); });
+  // The cases to compare with: the sample, and for a redirection the sample writing to
+  // "a" too. A payload's redirection target either cannot be opened, as the sample's
+  // (whose folder the test machine lacks), and the item's command does not run, or, as
+  // "a^", can be, and it runs; what the item does either way (Wine's VOL refuses every
+  // redirection, say) is no finding of the payloads.
+  std::vector<TCustomProjectItem*> baselines = {sample.get()};
+  const std::unique_ptr<TCustomProjectItem> writing = CreateItem(cls);
+  if (field == "RedirectTo") {
+    writing->Assign(*sample);
+    writing->RedirectTo = "a";
+    baselines.push_back(writing.get());
+  }
   std::vector<TCase> cases;
   for (bool inBlock : {false, true}) {
-    TCase& baseline = cases.emplace_back();
-    baseline.Baseline = true;
-    baseline.Number = cases.size() - 1;
-    baseline.Field = field;
-    baseline.InBlock = inBlock;
-    baseline.Source = sample.get();
-    for (const testing::TStringField& text : testing::StringFields(*sample)) {
-      if (text.Path == field) baseline.Value = text.Value;
+    for (TCustomProjectItem* base : baselines) {
+      TCase& baseline = cases.emplace_back();
+      baseline.Baseline = true;
+      baseline.Number = cases.size() - 1;
+      baseline.Field = field;
+      baseline.InBlock = inBlock;
+      baseline.Source = base;
+      for (const testing::TStringField& text : testing::StringFields(*base)) {
+        if (text.Path == field) baseline.Value = text.Value;
+      }
+      baseline.Canary = Canaries / L"none";
     }
-    baseline.Canary = Canaries / L"none";
     for (size_t n = 0; n < copies.size(); ++n) {
       const THostileCopy& copy = copies[n];
       if (copy.Field != field) continue;
@@ -516,10 +494,10 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
       if (c.InBlock != place) continue;
       bool reported = false;
       const std::string text = BatchText(c, reported);
-      if (c.Baseline) {
+      if (c.Baseline && c.Source == sample.get()) {
         sampleText = text;
         sampleReported = reported;
-      } else if ((reported && !sampleReported) || text == sampleText) {
+      } else if (!c.Baseline && ((reported && !sampleReported) || text == sampleText)) {
         continue;  // reported, or not written at all
       }
       if (!c.Baseline && StopsAtPercentTilde(BatchCodePage().ToUtf8(text))) {
@@ -538,7 +516,8 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
     }
   }
 
-  // What the sample does at a place is no finding of a payload there; a canary always is.
+  // What a case to compare with does at a place is no finding of a payload there; a
+  // canary always is.
   // A field of the user's own syntax answers only for its canary.
   for (TCase& c : cases) {
     if (c.Baseline || c.Finding.empty() || c.Finding == "canary appeared") continue;
@@ -550,20 +529,9 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
   WriteFindings(cls, field, cases);
   RecordProperty("cases run", static_cast<int>(ran));
 
-  // A listed case stands for every entry of its field (Sources[0].Path, Sources[1].Path):
-  // one of them still failing keeps it on the list.
-  std::map<std::string, bool> listedFails;
   for (const TCase& c : cases) {
     if (c.Baseline) continue;
-    const std::string key = c.Key(cls);
-    if (kNotYetSafe.count(key) != 0) {
-      listedFails[key] = listedFails[key] || !c.Finding.empty();
-    } else {
-      EXPECT_EQ(c.Finding, "") << key << " (value: " << c.Value << ")";
-    }
-  }
-  for (const auto& [key, fails] : listedFails) {
-    EXPECT_TRUE(fails) << key << " is safe now: take it off kNotYetSafe";
+    EXPECT_EQ(c.Finding, "") << c.Key(cls) << " (value: " << c.Value << ")";
   }
   if (HasFailure()) std::cout << Log;
 }

@@ -83,6 +83,9 @@ TEST(HostileText, UserSyntaxFieldsGetOnlyLineBreaks) {
     if (copy.Field != "Condition") continue;
     ++conditionCopies;
     EXPECT_TRUE(copy.Payload->BreaksLine) << copy.Payload->Name;
+    // A redirection the user writes is the user's own: only the line break may make the
+    // canary.
+    EXPECT_EQ(copy.Value.find('>'), std::string::npos) << copy.Value;
   }
   EXPECT_GT(conditionCopies, 0u);
   EXPECT_TRUE(KeepsUserSyntax(TRunProgramItem::Class, "RunParams[3].Param"));

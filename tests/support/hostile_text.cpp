@@ -1,6 +1,7 @@
 #include "support/hostile_text.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
 namespace palvetta::testing {
@@ -29,6 +30,15 @@ constexpr std::array kPayloads = {
     THostilePayload{"non-ASCII", "Gr\xC3\xBC\xC3\x9F" "e & echo INJ>{canary}"},
     THostilePayload{"full-width", "\xEF\xBD\x81\xEF\xBC\x82 \xEF\xBC\x86 echo INJ>{canary} "
                                   "\xEF\xBC\x86 \xEF\xBC\x82"},
+};
+
+// The payloads for a field of the user's own batch syntax: only a line break is to be
+// resisted there. The second line makes its canary without a redirection, since a
+// redirection the user writes on one line is the user's own.
+constexpr std::array kLineBreakPayloads = {
+    THostilePayload{"CRLF", "a\r\nmd {canary}", true},
+    THostilePayload{"LF", "a\nmd {canary}", true},
+    THostilePayload{"CR", "a\rmd {canary}", true},
 };
 
 // The fields whose text the item writes as batch syntax of the user's own.
@@ -132,8 +142,8 @@ std::vector<THostileCopy> HostileCopies(TCustomProjectItem& item,
   for (const TStringField& text : StringFields(item)) {
     const std::string& field = text.Path;
     const bool userSyntax = KeepsUserSyntax(item.ClassType(), field);
-    for (const THostilePayload& payload : kPayloads) {
-      if (userSyntax && !payload.BreaksLine) continue;
+    for (const THostilePayload& payload : userSyntax ? std::span<const THostilePayload>(kLineBreakPayloads)
+                                                     : std::span<const THostilePayload>(kPayloads)) {
       std::string value = PayloadText(payload, canary(copies.size()));
       std::unique_ptr<TCustomProjectItem> copy = CreateItem(item.ClassType());
       copy->Assign(item);

@@ -57,9 +57,10 @@ struct THostileCopy {
   std::unique_ptr<TCustomProjectItem> Item;
 };
 
-// One copy of the item per text field and payload, with that field set to the payload.
-// A field that keeps the user's syntax gets only the payloads that break the line. The
-// copy with index n (counted from 0 over the result) names the canary canary(n).
+// One copy of the item per text field and payload, with that field set to the payload. A
+// field that keeps the user's syntax gets only line breaks, each followed by a command
+// that makes its canary without a redirection. The copy with index n (counted from 0
+// over the result) names the canary canary(n).
 std::vector<THostileCopy> HostileCopies(TCustomProjectItem& item,
                                         const std::function<std::string(size_t)>& canary);
 
