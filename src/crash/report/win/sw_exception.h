@@ -20,6 +20,8 @@
 #include "crash/lists/list_owners.h"
 #include "crash/lists/sw_fields.h"
 #include "crash/process/crash_types.h"
+#include "crash/report/callstack_crc.h"
+#include "crash/report/win/step_guard.h"
 #include "crash/settings/settings_table.h"
 #include "crash/settings/sw_property.h"
 #include "crash/settings/sw_settings.h"
@@ -47,6 +49,10 @@ struct TExceptionFacts {
   uint64_t FramePointer = 0;
   DWORD CrashedThreadId = 0;
   bool CanContinue = true;
+  // The process's main thread (0: the first thread the system lists) and how long the
+  // program has run (-1: unknown), for the report.
+  DWORD MainThreadId = 0;
+  int64_t ProgramUpTimeMs = -1;
 };
 
 class TISWException;
@@ -70,7 +76,12 @@ void SetExceptionActions(const TExceptionActions& actions);
 // One traced thread of the report.
 struct TThreadStack {
   DWORD ThreadId = 0;
-  TStackText Stack;
+  std::u16string Title;                // the section's title
+  uint64_t ExceptAddr = 0;             // 0 for a thread that is not the exception's
+  bool ExceptThread = false;
+  const void* CreatorAddr = nullptr;   // where the thread was created, if known
+  DWORD CreatorThreadId = 0;
+  TStackText Stack;                    // filled by the completion
 };
 
 class TISWException final : public TISWSettings,
@@ -132,6 +143,13 @@ class TISWException final : public TISWSettings,
   // Starts the completion of the report (on its own thread when asked from the exception
   // thread or when callbacks want it); the flow calls it once the object is set up.
   void StartCompletion();
+  // Asks a running completion to stop and waits for it at most waitMs; it is ended by
+  // force only when it does not stop (it may hold the heap lock). True when none runs.
+  bool StopCompletion(DWORD waitMs);
+  // Completion waits until the full text is asked for (set before the report is made).
+  void SetDontCompleteYet(bool value) noexcept { FDontCompleteYet = value; }
+  // The bound of a wait for the complete report (kMaxCompleteWaitMs unless lowered).
+  void SetCompleteWaitLimit(DWORD limitMs) noexcept { FCompleteWaitLimitMs = limitMs; }
 
   // Change batching: a batch of changes announces the report once.
   void BeginUpdate() override;
@@ -188,10 +206,20 @@ class TISWException final : public TISWSettings,
     bool Critical;
   };
   static DWORD WINAPI CompleteThreadProc(void* param);
+  // The header's lines and the sections' placeholders (report_header.cpp,
+  // thread_sections.cpp); the completion of the sections (report_completion.cpp).
+  void CollectHeaderLines();
+  void CollectSections();
+  void AddThreadSections(std::vector<std::pair<std::u16string, std::u16string>>& sections);
   void CompleteBugReport();
+  void CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, uint64_t& functionStart, uint64_t& location,
+                            std::vector<std::string>& debugInfo);
+  void UpdateSection(std::u16string_view title, std::u16string_view content);
+  void StartCompletionWork();
+  void WaitForCompletion(DWORD timeoutMs);
   void FireChangeEvent();
   std::u16string AssembleReport();
-  void StopCompletionThread();
+  std::u16string InternalError(std::string_view routine, const TStepFault& fault);
 
   std::shared_ptr<TISWSettings> FModuleSettings;
   TSWSettingsModule FSettingsBuf;
@@ -241,13 +269,25 @@ class TISWException final : public TISWSettings,
   std::u16string FExceptMessage;
   bool FHasExceptMessage = false;
   SYSTEMTIME FTime{};
+  bool FHasRecord = false;
+  DWORD FMainThreadId = 0;
+  int64_t FProgramUpTimeMs = -1;
+  DWORD FExceptionThreadId = 0;  // the thread that made the object: the exception thread
+  bool FDontCompleteYet = false;
+  bool FMultiThreadedComplete = false;
+  // Makes the lists once; a change notification while they are made sees them as they are.
+  std::recursive_mutex FMakeLock;
+  bool FHeaderMade = false;
+  bool FSectionsMade = false;
+  DWORD FCompleteWaitLimitMs = kMaxCompleteWaitMs;
+  std::atomic<bool> FCompletionStarted{false};
 };
 
 using ISWException = TISWException;
 
 // Creates the object from the flow's facts, its settings read from moduleSettings (the
-// settings of the module the exception belongs to); the switches and the show setting
-// start from those settings.
+// settings of the module the exception belongs to). The creator sets the switches and
+// the show setting (they start as: report on, no screenshot, handlers on, full box).
 std::shared_ptr<TISWException> CreateSWException(const TExceptionFacts& facts,
                                                  std::shared_ptr<TISWSettings> moduleSettings);
 

@@ -1,0 +1,258 @@
+// The bug report's header lines: facts of the machine, the process and the exception,
+// each computed under its own guard, so that a line whose computation fails is left out.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/number_text.h"
+#include "base/utf.h"
+#include "base/win/locale_decimal.h"
+#include "crash/process/win/folders.h"
+#include "crash/process/win/process_facts.h"
+#include "crash/report/exception_counter.h"
+#include "crash/report/header_values.h"
+#include "crash/report/win/sw_exception.h"
+#include "system/win/system_info.h"
+
+namespace palvetta {
+
+namespace {
+
+using THeaderLines = std::vector<std::pair<std::u16string, std::u16string>>;
+
+constexpr char16_t kPendingValue[] = u"will be calculated soon";
+
+std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::u16string FileNameOf(const std::u16string& path) { return path.substr(path.find_last_of(u"\\/") + 1); }
+
+std::u16string RegistryText(HKEY root, const wchar_t* key, const wchar_t* value) {
+  wchar_t buffer[512];
+  DWORD size = sizeof buffer;
+  if (RegGetValueW(root, key, value, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) return {};
+  return FromWide(buffer);
+}
+
+std::u16string UserNameText() {
+  wchar_t name[257];
+  DWORD size = 257;
+  if (!GetUserNameW(name, &size)) return {};
+  std::u16string text = FromWide(name);
+  SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+  PSID administrators = nullptr;
+  if (AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
+                               0, &administrators)) {
+    BOOL member = FALSE;
+    if (CheckTokenMembership(nullptr, administrators, &member) && member) text += u"  <admin>";
+    FreeSid(administrators);
+  }
+  return text;
+}
+
+std::u16string RegisteredOwnerText() {
+  const wchar_t* key = L"Software\\Microsoft\\Windows NT\\CurrentVersion";
+  std::u16string owner = RegistryText(HKEY_LOCAL_MACHINE, key, L"RegisteredOwner");
+  const std::u16string organization = RegistryText(HKEY_LOCAL_MACHINE, key, L"RegisteredOrganization");
+  if (!organization.empty()) owner += u" / " + organization;
+  return owner;
+}
+
+std::u16string SystemLanguageText() {
+  wchar_t language[128];
+  if (!GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, language, 128)) return {};
+  return FromWide(language);
+}
+
+// The processors: the first numbered subkey without a name is the count. Blocks of 16
+// are probed first, then the keys of the last block that exists.
+int ProcessorCount() {
+  const std::wstring base = L"hardware\\description\\system\\centralProcessor\\";
+  const auto named = [&](int number) {
+    return !RegistryText(HKEY_LOCAL_MACHINE, (base + std::to_wstring(number)).c_str(), L"ProcessorNameString")
+                .empty();
+  };
+  int block = 0;
+  while (block < 256 && named(block + 16)) block += 16;
+  if (block == 256 - 16 && named(256)) return 256;
+  for (int number = block + 1; number < block + 16; ++number) {
+    if (!named(number)) return number;
+  }
+  return block + 16;
+}
+
+std::u16string ProcessorName() {
+  return RegistryText(HKEY_LOCAL_MACHINE, L"hardware\\description\\system\\centralProcessor\\0",
+                      L"ProcessorNameString");
+}
+
+std::u16string PhysicalMemoryLine() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return {};
+  return PhysicalMemoryText(status.ullAvailPhys, status.ullTotalPhys);
+}
+
+std::u16string DriveFreeText(const std::u16string& path) {
+  if (path.size() < 2 || path[0] == u'\\' || path[1] != u':') return {};
+  const wchar_t root[] = {static_cast<wchar_t>(path[0]), L':', L'\\', 0};
+  ULARGE_INTEGER freeBytes{};
+  if (!GetDiskFreeSpaceExW(root, nullptr, nullptr, &freeBytes)) return {};
+  const char16_t letter = static_cast<char16_t>(towupper(path[0]));
+  return std::u16string(u"(") + letter + u":) " +
+         SizeToText(static_cast<int64_t>(freeBytes.QuadPart), LocaleDecimalSeparator());
+}
+
+std::u16string FreeDiskSpaceText() {
+  wchar_t windows[MAX_PATH];
+  const std::u16string windowsFolder = GetWindowsDirectoryW(windows, MAX_PATH) ? FromWide(windows) : u"";
+  const std::u16string executable = ModuleFileName(nullptr);
+  std::u16string text = DriveFreeText(windowsFolder);
+  if (!executable.empty() && (windowsFolder.empty() || towupper(executable[0]) != towupper(windowsFolder[0]))) {
+    const std::u16string second = DriveFreeText(executable);
+    if (!second.empty()) text += (text.empty() ? u"" : u" ") + second;
+  }
+  return text;
+}
+
+std::u16string DisplayModeText() {
+  HDC screen = GetDC(nullptr);
+  if (!screen) return {};
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%dx%d, %d bit", GetDeviceCaps(screen, HORZRES), GetDeviceCaps(screen, VERTRES),
+                GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
+  ReleaseDC(nullptr, screen);
+  return Ascii(buffer);
+}
+
+// Committed memory outside module images, and the largest free region.
+void AddressSpaceSizes(uint64_t& allocated, uint64_t& largestFree) {
+  allocated = 0;
+  largestFree = 0;
+  MEMORY_BASIC_INFORMATION region{};
+  for (uintptr_t address = 0; VirtualQuery(reinterpret_cast<void*>(address), &region, sizeof region) == sizeof region;) {
+    if (region.State == MEM_COMMIT && region.Type != MEM_IMAGE) allocated += region.RegionSize;
+    if (region.State == MEM_FREE && region.RegionSize > largestFree) largestFree = region.RegionSize;
+    const uintptr_t next = reinterpret_cast<uintptr_t>(region.BaseAddress) + region.RegionSize;
+    if (next <= address) break;
+    address = next;
+  }
+}
+
+// The whole command line when the program got at least one parameter.
+std::u16string CommandLineText() {
+  const std::u16string line = FromWide(GetCommandLineW());
+  size_t position = 0;
+  while (position < line.size() && line[position] == u' ') ++position;
+  if (position < line.size() && line[position] == u'"') {
+    position = line.find(u'"', position + 1);
+    position = position == std::u16string::npos ? line.size() : position + 1;
+  } else {
+    while (position < line.size() && line[position] != u' ' && line[position] != u'\t') ++position;
+  }
+  return line.find_first_not_of(u" \t", position) == std::u16string::npos ? u"" : line;
+}
+
+std::u16string ModuleDateTimeText(const std::u16string& fileName) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  FILETIME local{};
+  SYSTEMTIME time{};
+  if (!GetFileAttributesExW(WidePtr(fileName), GetFileExInfoStandard, &data) ||
+      !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &time)) {
+    return {};
+  }
+  return FileDateTimeText({time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond, 0});
+}
+
+std::u16string CompilerText() {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "GCC %d.%d.%d", __GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__);
+  return Ascii(buffer);
+}
+
+}  // namespace
+
+void TISWException::CollectHeaderLines() {
+  THeaderLines lines;
+  const auto add = [&lines](const char16_t* name, auto compute) {
+    std::u16string value;
+    if (RunGuarded([&] { value = compute(); })) lines.emplace_back(name, std::move(value));
+  };
+  add(u"date/time", [&] {
+    return ReportDateTimeText({FTime.wYear, FTime.wMonth, FTime.wDay, FTime.wHour, FTime.wMinute, FTime.wSecond,
+                               FTime.wMilliseconds});
+  });
+  add(u"computer name", [] { return GetComputerNameStr(); });
+  add(u"user name", [] { return UserNameText(); });
+  add(u"registered owner", [] { return RegisteredOwnerText(); });
+  add(u"operating system", [] {
+    const TOS os = GetOsInfo();
+    return os.description + u" build " + Ascii(std::to_string(os.build));
+  });
+  add(u"system language", [] { return SystemLanguageText(); });
+  add(u"system up time", [] { return DurationText(static_cast<int64_t>(GetTickCount64() / 1000)); });
+  if (FProgramUpTimeMs >= 0) {
+    add(u"program up time", [&] {
+      const std::u16string text = DurationText(FProgramUpTimeMs / 1000);
+      return text.empty() ? Ascii(std::to_string(FProgramUpTimeMs) + " milliseconds") : text;
+    });
+  }
+  RunGuarded([&] {
+    const int count = ProcessorCount();
+    lines.emplace_back(count == 1 ? u"processor" : u"processors", ProcessorText(ProcessorName(), count));
+  });
+  add(u"physical memory", [] { return PhysicalMemoryLine(); });
+  add(u"free disk space", [] { return FreeDiskSpaceText(); });
+  add(u"display mode", [] { return DisplayModeText(); });
+  add(u"process id", [] {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "$%lx", static_cast<unsigned long>(GetCurrentProcessId()));
+    return Ascii(buffer);
+  });
+  RunGuarded([&] {
+    uint64_t allocated = 0;
+    uint64_t largestFree = 0;
+    AddressSpaceSizes(allocated, largestFree);
+    lines.emplace_back(u"allocated memory", SizeToText(static_cast<int64_t>(allocated), LocaleDecimalSeparator()));
+    lines.emplace_back(u"largest free block", SizeToText(static_cast<int64_t>(largestFree), LocaleDecimalSeparator()));
+  });
+  add(u"command line", [] { return CommandLineText(); });
+  const std::u16string executable = ModuleFileName(nullptr);
+  const std::u16string ownModule = ModuleFileName(OwnModule());
+  const bool ownIsExecutable = ownModule.empty() || ownModule == executable;
+  add(u"executable", [&] { return FileNameOf(executable); });
+  if (!ownIsExecutable) add(u"current module", [&] { return FileNameOf(ownModule); });
+  const std::u16string moduleFile = ownIsExecutable ? executable : ownModule;
+  if (GetFileAttributesW(WidePtr(moduleFile)) != INVALID_FILE_ATTRIBUTES) {
+    add(ownIsExecutable ? u"exec. date/time" : u"module date/time", [&] { return ModuleDateTimeText(moduleFile); });
+    add(u"version", [&] {
+      const std::u16string versionVar = VersionVar();
+      return versionVar.empty() ? GetFileVersionText(moduleFile) : versionVar;
+    });
+  }
+  if (const HMODULE bde = GetModuleHandleW(L"idapi32.dll")) {
+    add(u"bde version", [&] { return GetFileVersionText(ModuleFileName(bde)); });
+  }
+  add(u"compiled with", [] { return CompilerText(); });
+  add(u"Stackward version", [] { return std::u16string(u"5.2.0"); });
+  lines.emplace_back(u"callstack crc", kPendingValue);
+  add(u"exception number", [] { return Ascii(std::to_string(NextExceptionNumber())); });
+  if (FExceptType != etFrozen) add(u"exception class", [&] { return GetExceptClass(); });
+  add(u"exception message", [&] {
+    if (FExceptType == etFrozen) return GetFrozenMsg();
+    const std::u16string message = GetExceptMessage();
+    return message == GetExceptClass() ? std::u16string() : SingleLineValue(message);
+  });
+
+  FBugReportHeader->Lock();
+  for (const auto& [name, value] : lines) FBugReportHeader->SetContent(name, value);
+  // Lines added later (by the assistants) go in front of "callstack crc".
+  FBugReportHeader->SetAddIndex(FBugReportHeader->FindItem(u"callstack crc"));
+  FBugReportHeader->Unlock();
+}
+
+}  // namespace palvetta
