@@ -6,9 +6,9 @@ namespace palvetta {
 
 namespace {
 // Two threads crashing at once must not get the same number.
-std::atomic<int32_t> gExceptionCount{0};
+std::atomic<int64_t> gExceptionCount{0};
 }  // namespace
 
-int32_t NextExceptionNumber() noexcept { return gExceptionCount.fetch_add(1) + 1; }
+int64_t NextExceptionNumber() noexcept { return gExceptionCount.fetch_add(1) + 1; }
 
 }  // namespace palvetta

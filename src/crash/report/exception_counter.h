@@ -6,6 +6,6 @@
 namespace palvetta {
 
 // Counts one more exception and returns the new count (1 for the first).
-int32_t NextExceptionNumber() noexcept;
+int64_t NextExceptionNumber() noexcept;
 
 }  // namespace palvetta

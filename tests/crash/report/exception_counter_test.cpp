@@ -11,10 +11,10 @@ namespace {
 
 // Threads crashing at once each get a number of their own.
 TEST(ExceptionCounter, NumbersFromManyThreadsAreDistinctAndConsecutive) {
-  const int32_t first = NextExceptionNumber();
+  const int64_t first = NextExceptionNumber();
   constexpr int kThreads = 8;
   constexpr int kEach = 1000;
-  std::vector<std::vector<int32_t>> taken(kThreads);
+  std::vector<std::vector<int64_t>> taken(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&taken, t] {
@@ -22,10 +22,10 @@ TEST(ExceptionCounter, NumbersFromManyThreadsAreDistinctAndConsecutive) {
     });
   }
   for (auto& thread : threads) thread.join();
-  std::vector<int32_t> all;
+  std::vector<int64_t> all;
   for (const auto& numbers : taken) all.insert(all.end(), numbers.begin(), numbers.end());
   std::sort(all.begin(), all.end());
-  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], first + 1 + static_cast<int32_t>(i));
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i], first + 1 + static_cast<int64_t>(i));
 }
 
 }  // namespace

@@ -66,6 +66,12 @@ void TISWException::CompleteThreadReport(TThreadStack& entry, bool exceptionEntr
 }
 
 void TISWException::CompleteBugReport() {
+  // Each step has its own guard; this one keeps a fault between them from ending the
+  // thread that completes.
+  RunGuarded([this] { CompleteBugReportSteps(); });
+}
+
+void TISWException::CompleteBugReportSteps() {
   std::vector<TThreadStack> entries;
   {
     std::lock_guard lock(FSection);

@@ -212,6 +212,7 @@ class TISWException final : public TISWSettings,
   void CollectSections();
   void AddThreadSections(std::vector<std::pair<std::u16string, std::u16string>>& sections);
   void CompleteBugReport();
+  void CompleteBugReportSteps();
   void CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, uint64_t& functionStart, uint64_t& location,
                             std::vector<std::string>& debugInfo);
   void UpdateSection(std::u16string_view title, std::u16string_view content);

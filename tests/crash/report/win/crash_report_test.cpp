@@ -15,6 +15,7 @@
 #include "crash/process/os_exceptions.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
+#include "crash/stack/win/prepared_stack_capture.h"
 
 // What the handler saw, and the crashed thread held until the report is made.
 CONTEXT gCrashContext;
@@ -31,6 +32,20 @@ extern "C" __attribute__((noinline)) int ReportTestFaultingFunction(int value) {
 
 extern "C" __attribute__((noinline)) DWORD WINAPI ReportTestWorker(void*) {
   return static_cast<DWORD>(ReportTestFaultingFunction(5)) + 1;
+}
+
+// Takes the prepared stack as a throw would, two calls deep.
+extern "C" __attribute__((noinline)) size_t ReportTestPrepareAtThrow(palvetta::TPreparedEntry* out, size_t count,
+                                                                     const void** address) {
+  *address = __builtin_return_address(0);
+  return palvetta::PrepareCurrentStack(reinterpret_cast<uint64_t>(__builtin_frame_address(0)), 0, false,
+                                       std::span(out, count));
+}
+
+extern "C" __attribute__((noinline)) size_t ReportTestThrowingFunction(palvetta::TPreparedEntry* out, size_t count,
+                                                                       const void** address) {
+  const size_t taken = ReportTestPrepareAtThrow(out, count, address);
+  return taken + 1 - 1;
 }
 
 namespace palvetta {
@@ -207,6 +222,46 @@ TEST_F(CrashReport, SectionsFollowTheSettings) {
   const auto silent = CreateSWException(CrashFacts(), MainModuleSettings(0));
   silent->SetCreateBugReport(false);
   EXPECT_EQ(silent->GetBugReport(true, TISWException::kInfinite), u"");
+}
+
+TEST_F(CrashReport, AFreezeShowsTheMainThreadFirstWithoutExceptionLocation) {
+  TExceptionFacts facts;
+  facts.Type = etFrozen;
+  facts.MainThreadId = gCrashedThread;  // the held worker stands for a frozen main thread
+  facts.CrashedThreadId = gCrashedThread;
+  const auto exception = CreateSWException(facts, MainModuleSettings(0));
+  const std::string report = Ascii(exception->GetBugReport(true, TISWException::kInfinite));
+  EXPECT_EQ(report.find("exception class"), std::string::npos);
+  EXPECT_NE(report.find("exception message  : " + Ascii(MainModuleSettings(0)->GetFrozenMsg())), std::string::npos)
+      << report;
+  EXPECT_EQ(exception->GetThreadId(0), gCrashedThread);
+  EXPECT_EQ(report.find("exception location"), std::string::npos);
+  EXPECT_EQ(report.find("cpu registers:"), std::string::npos) << "no context";
+}
+
+// A C++ exception: the context is gone by the time it is reported, the stack prepared at
+// the throw stands for it.
+TEST_F(CrashReport, AThrownExceptionIsTracedFromItsPreparedStack) {
+  TPreparedEntry entries[256];
+  const void* throwAddress = nullptr;
+  const size_t count = ReportTestThrowingFunction(entries, 256, &throwAddress);
+  ASSERT_GT(count, 0u);
+  const std::runtime_error object("thrown");
+  TExceptionFacts facts;
+  facts.Object = &object;
+  facts.ObjectType = &typeid(object);
+  facts.Address = throwAddress;
+  facts.CrashedThreadId = GetCurrentThreadId();
+  facts.MainThreadId = GetCurrentThreadId();
+  facts.PreparedStack.assign(entries, entries + count);
+  const auto exception = CreateSWException(facts, MainModuleSettings(0));
+  const std::string report = Ascii(exception->GetBugReport(true, TISWException::kInfinite));
+  EXPECT_NE(report.find("exception class    : std::runtime_error\r\n"), std::string::npos);
+  EXPECT_NE(report.find("exception message  : thrown.\r\n"), std::string::npos);
+  const size_t stack = report.find("\r\n\r\n");
+  const std::string firstLine = report.substr(report.find("\r\n", stack + 4) + 2, 200);
+  EXPECT_NE(firstLine.substr(0, firstLine.find("\r\n")).find("ReportTestThrowingFunction"), std::string::npos)
+      << report;
 }
 
 }  // namespace
