@@ -33,37 +33,33 @@ std::vector<TReportItem> ListItems(ISWFields& list) {
 
 }  // namespace
 
-std::shared_ptr<ISWFields> TISWException::GetBugReportHeader() {
+std::shared_ptr<ISWFields> TISWException::ReportList(bool& made, std::shared_ptr<TISWFields>& slot,
+                                                     void (TISWException::*fill)()) {
   std::lock_guard make(FMakeLock);
-  if (!FHeaderMade) {
-    FHeaderMade = true;
+  if (!made) {
+    made = true;
     auto list = std::make_shared<TISWFields>(this);
     list->AcceptData();
     {
       std::lock_guard lock(FSection);
-      FBugReportHeader = list;
+      slot = list;
     }
-    if (FCreateBugReport) CollectHeaderLines();
+    if (FCreateBugReport) (this->*fill)();
   }
-  return FBugReportHeader;
+  return slot;
+}
+
+std::shared_ptr<ISWFields> TISWException::GetBugReportHeader() {
+  return ReportList(FHeaderMade, FBugReportHeader, &TISWException::CollectHeaderLines);
 }
 
 std::shared_ptr<ISWFields> TISWException::GetBugReportSections() {
-  std::lock_guard make(FMakeLock);
-  if (!FSectionsMade) {
-    FSectionsMade = true;
-    auto list = std::make_shared<TISWFields>(this);
-    list->AcceptData();
-    {
-      std::lock_guard lock(FSection);
-      FBugReportSections = list;
-    }
-    if (FCreateBugReport) {
-      CollectSections();
-      if (!FDontCompleteYet) StartCompletionWork();
-    }
-  }
-  return FBugReportSections;
+  return ReportList(FSectionsMade, FBugReportSections, &TISWException::FillSections);
+}
+
+void TISWException::FillSections() {
+  CollectSections();
+  if (!FDontCompleteYet) StartCompletionWork();
 }
 
 void TISWException::StartCompletion() {

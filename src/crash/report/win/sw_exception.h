@@ -208,8 +208,11 @@ class TISWException final : public TISWSettings,
   static DWORD WINAPI CompleteThreadProc(void* param);
   // The header's lines and the sections' placeholders (report_header.cpp,
   // thread_sections.cpp); the completion of the sections (report_completion.cpp).
+  // The list in slot, made and filled on the first call.
+  std::shared_ptr<ISWFields> ReportList(bool& made, std::shared_ptr<TISWFields>& slot, void (TISWException::*fill)());
   void CollectHeaderLines();
   void CollectSections();
+  void FillSections();
   void AddThreadSections(std::vector<std::pair<std::u16string, std::u16string>>& sections);
   void CompleteBugReport();
   void CompleteBugReportSteps();
