@@ -13,6 +13,7 @@
 #include "base/utf.h"
 #include "base/win/locale_decimal.h"
 #include "crash/process/win/folders.h"
+#include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/report/exception_counter.h"
 #include "crash/report/header_values.h"
@@ -36,6 +37,37 @@ std::u16string RegistryText(HKEY root, const wchar_t* key, const wchar_t* value)
   DWORD size = sizeof buffer;
   if (RegGetValueW(root, key, value, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) return {};
   return FromWide(buffer);
+}
+
+// The client's name of a remote desktop session; empty in a local session.
+std::u16string RemoteClientName() {
+  DWORD session = 0;
+  DWORD glassSession = 0;
+  DWORD size = sizeof glassSession;
+  if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return {};
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Terminal Server", L"GlassSessionID",
+                   RRF_RT_REG_DWORD, nullptr, &glassSession, &size) != ERROR_SUCCESS) {
+    glassSession = 0;
+  }
+  if (!GetSystemMetrics(SM_REMOTESESSION) && session == glassSession) return {};
+  // Loaded only for a remote session, and never while the loader is held by the crash.
+  if (LoaderLockBusy(250)) return {};
+  const HMODULE wts = LoadLibraryExW(L"wtsapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!wts) return {};
+  using TQuery = BOOL(WINAPI*)(HANDLE, DWORD, int, LPWSTR*, DWORD*);
+  using TFree = void(WINAPI*)(PVOID);
+  const auto query = reinterpret_cast<TQuery>(reinterpret_cast<void*>(GetProcAddress(wts, "WTSQuerySessionInformationW")));
+  const auto release = reinterpret_cast<TFree>(reinterpret_cast<void*>(GetProcAddress(wts, "WTSFreeMemory")));
+  std::u16string name;
+  wchar_t* buffer = nullptr;
+  DWORD bytes = 0;
+  constexpr int kClientName = 10;
+  if (query && release && query(nullptr, static_cast<DWORD>(-1), kClientName, &buffer, &bytes) && buffer) {
+    name = FromWide(buffer);  // cut at its first zero
+    release(buffer);
+  }
+  FreeLibrary(wts);
+  return name;
 }
 
 std::u16string UserNameText() {
@@ -187,6 +219,7 @@ void TISWException::CollectHeaderLines() {
                                FTime.wMilliseconds});
   });
   add(u"computer name", [] { return GetComputerNameStr(); });
+  add(u"wts client name", [] { return RemoteClientName(); });
   add(u"user name", [] { return UserNameText(); });
   add(u"registered owner", [] { return RegisteredOwnerText(); });
   add(u"operating system", [] {
