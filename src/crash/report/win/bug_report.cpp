@@ -121,7 +121,7 @@ bool TISWException::StopCompletion(DWORD waitMs) {
   if (GetCurrentThreadId() == FCompleteTid) return false;
   if (WaitForSingleObject(thread, waitMs) == WAIT_OBJECT_0) return true;
   // The last resort: it may hold the heap lock, but it would not stop.
-  TerminateThread(thread, 1);
+  if (TerminateThread(thread, 1)) WaitForSingleObject(thread, 1000);
   return false;
 }
 

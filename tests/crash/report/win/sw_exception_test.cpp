@@ -205,6 +205,21 @@ TEST(SWException, AHungCompletionIsAbortedAfterTheBoundedWait) {
   EXPECT_TRUE(exception->StopCompletion(10000)) << "the released completion stops at its next step";
 }
 
+TEST(SWException, ACompletionThatDoesNotStopIsEndedAsTheLastResort) {
+  auto module = std::make_shared<TTrapSettings>();
+  module->FTrapKey = "CpuRegs";
+  const std::runtime_error object("x");
+  TExceptionFacts facts = CxxFacts(object);
+  facts.HasContext = true;
+  RtlCaptureContext(&facts.Context);
+  const auto exception = CreateSWException(facts, module);
+  exception->StartCompletion();
+  while (!module->FTrapped) Sleep(10);
+  EXPECT_FALSE(exception->StopCompletion(200));
+  EXPECT_TRUE(exception->StopCompletion(0)) << "it has ended";
+  EXPECT_FALSE(exception->IsComplete());
+}
+
 TEST(SWException, AFaultInsideAReportStepLeavesAnInternalErrorThere) {
   auto module = std::make_shared<TTrapSettings>();
   module->FTrapKey = "FormatDisAsm";
