@@ -69,6 +69,18 @@ std::u16string ProcessorText(std::u16string_view name, int count) {
   return Ascii(buffer) + text;
 }
 
+int ProcessorCountOfKeys(bool (*named)(int number, const void* context), const void* context) {
+  constexpr int kBlock = 16;
+  constexpr int kMost = 256;
+  int block = 0;
+  while (block + kBlock <= kMost && named(block + kBlock, context)) block += kBlock;
+  if (block == kMost) return kMost;
+  for (int number = block + 1; number < block + kBlock; ++number) {
+    if (!named(number, context)) return number;
+  }
+  return block + kBlock;
+}
+
 std::u16string SingleLineValue(std::u16string_view value) {
   std::u16string text;
   text.reserve(value.size());

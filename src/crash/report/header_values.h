@@ -27,6 +27,12 @@ std::u16string PhysicalMemoryText(uint64_t freeBytes, uint64_t totalBytes);
 // above 1 "count" + "x " in front.
 std::u16string ProcessorText(std::u16string_view name, int count);
 
+// The number of processors from the numbered keys the system keeps for them: the first
+// number without a named key. Blocks of 16 are probed first (16, 32, .. 256), then the
+// keys of the last block whose successor is missing, one by one; 256 when every probed
+// key exists.
+int ProcessorCountOfKeys(bool (*named)(int number, const void* context), const void* context);
+
 // A header value on one line: CR and LF become blanks, runs of blanks become one.
 std::u16string SingleLineValue(std::u16string_view value);
 

@@ -42,6 +42,29 @@ TEST(HeaderValues, ProcessorNameOnOneLineWithItsCount) {
   EXPECT_EQ(ProcessorText(u"AMD  EPYC", 8), u"8x AMD EPYC");
 }
 
+TEST(HeaderValues, ProcessorCountIsTheFirstNumberWithoutAKey) {
+  const struct {
+    int Present;  // keys 0 .. Present-1 exist
+    int Count;
+  } cases[] = {{1, 1}, {2, 2}, {15, 15}, {16, 16}, {17, 17}, {33, 33}, {48, 48}, {255, 255}, {256, 256}, {300, 256}};
+  for (const auto& c : cases) {
+    int probes = 0;
+    struct TKeys {
+      int Present;
+      int* Probes;
+    } keys{c.Present, &probes};
+    const int count = ProcessorCountOfKeys(
+        [](int number, const void* context) {
+          const auto* k = static_cast<const TKeys*>(context);
+          ++*k->Probes;
+          return number < k->Present;
+        },
+        &keys);
+    EXPECT_EQ(count, c.Count) << c.Present;
+    EXPECT_LE(probes, 16 + 15) << "blocks first, then one block";
+  }
+}
+
 TEST(HeaderValues, ValuesWithLineBreaksBecomeOneLine) {
   EXPECT_EQ(SingleLineValue(u"first line\r\nsecond\rthird\nfourth"), u"first line second third fourth");
   EXPECT_EQ(SingleLineValue(u"a  \r\n  b"), u"a b");

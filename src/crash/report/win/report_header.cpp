@@ -100,21 +100,13 @@ std::u16string SystemLanguageText() {
   return FromWide(language);
 }
 
-// The processors: the first numbered subkey without a name is the count. Blocks of 16
-// are probed first, then the keys of the last block that exists.
 int ProcessorCount() {
-  const std::wstring base = L"hardware\\description\\system\\centralProcessor\\";
-  const auto named = [&](int number) {
-    return !RegistryText(HKEY_LOCAL_MACHINE, (base + std::to_wstring(number)).c_str(), L"ProcessorNameString")
-                .empty();
-  };
-  int block = 0;
-  while (block < 256 && named(block + 16)) block += 16;
-  if (block == 256 - 16 && named(256)) return 256;
-  for (int number = block + 1; number < block + 16; ++number) {
-    if (!named(number)) return number;
-  }
-  return block + 16;
+  return ProcessorCountOfKeys(
+      [](int number, const void*) {
+        const std::wstring key = L"hardware\\description\\system\\centralProcessor\\" + std::to_wstring(number);
+        return !RegistryText(HKEY_LOCAL_MACHINE, key.c_str(), L"ProcessorNameString").empty();
+      },
+      nullptr);
 }
 
 std::u16string ProcessorName() {

@@ -13,6 +13,7 @@
 #include "crash/disasm/function_listing.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/process/win/thread_names.h"
+#include "crash/report/thread_order.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/stack/win/stack_line_lookup.h"
 
@@ -22,28 +23,6 @@ namespace {
 
 constexpr char16_t kPendingSection[] = u">> will be calculated soon";
 constexpr char16_t kPendingStack[] = u">> stack will be calculated soon";
-
-// The threads in report order: the exception's (for a freeze the main thread) first,
-// then the main thread, then, when all are listed, the others as the system lists them.
-std::vector<DWORD> ReportThreadOrder(bool frozen, DWORD crashed, DWORD main, bool listThreads) {
-  std::vector<DWORD> order;
-  if (frozen) {
-    order.push_back(main);
-  } else {
-    order.push_back(crashed);
-    if (main != crashed) order.push_back(main);
-  }
-  if (!listThreads) return order;
-  for (const uint32_t thread : EnumProcessThreads()) {
-    if (thread != main && (frozen || thread != crashed)) order.push_back(thread);
-  }
-  return order;
-}
-
-DWORD FirstListedThread() {
-  const TDACardinal threads = EnumProcessThreads();
-  return threads.empty() ? GetCurrentThreadId() : threads.front();
-}
 
 // The title's marks of a thread whose context can be read: suspended, a priority.
 bool ThreadMarks(DWORD threadId, std::u16string& title) {
@@ -78,8 +57,10 @@ bool ThreadMarks(DWORD threadId, std::u16string& title) {
 
 void TISWException::AddThreadSections(std::vector<std::pair<std::u16string, std::u16string>>& sections) {
   const bool frozen = FExceptType == etFrozen;
-  const DWORD main = FMainThreadId ? FMainThreadId : FirstListedThread();
-  const std::vector<DWORD> order = ReportThreadOrder(frozen, FCrashedThreadId, main, GetListThreads());
+  const TDACardinal listed = EnumProcessThreads();
+  // Without a main thread given, the first the system lists is taken for it.
+  const DWORD main = FMainThreadId ? FMainThreadId : listed.empty() ? GetCurrentThreadId() : listed.front();
+  const std::vector<uint32_t> order = ReportThreadOrder(frozen, FCrashedThreadId, main, GetListThreads(), listed);
   const bool relAddrs = GetShowRelativeAddrs();
   const bool relLines = GetShowRelativeLines();
   std::vector<TThreadStack> entries;
