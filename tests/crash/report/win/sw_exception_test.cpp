@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -131,6 +132,27 @@ TEST(SWException, ContinuingIsCappedByTheStartAndRunsOnce) {
   EXPECT_EQ(firsts, 1);
   EXPECT_TRUE(exception->FirstCompleteCallback());
   EXPECT_FALSE(exception->FirstCompleteCallback());
+}
+
+TEST(SWException, ActionsGoToWhatTheLayersAboveInstalled) {
+  const std::runtime_error object("x");
+  const auto exception = CreateSWException(CxxFacts(object), MainModuleSettings(0));
+  exception->Show();  // nothing installed: nothing happens
+  std::vector<std::string> calls;
+  TExceptionActions actions;
+  actions.Show = [&](const std::shared_ptr<TISWException>& shown) {
+    EXPECT_EQ(shown, exception);
+    calls.push_back("show");
+  };
+  actions.Restart = [&](const std::shared_ptr<TISWException>&) { calls.push_back("restart"); };
+  actions.Close = [&](const std::shared_ptr<TISWException>&) { calls.push_back("close"); };
+  SetExceptionActions(actions);
+  exception->Show();
+  exception->RestartApplication();
+  exception->CloseApplication();
+  SetExceptionActions({});
+  exception->Show();
+  EXPECT_EQ(calls, (std::vector<std::string>{"show", "restart", "close"}));
 }
 
 TEST(SWException, PhaseAfterTheCompletion) {
