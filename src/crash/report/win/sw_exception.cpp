@@ -183,7 +183,8 @@ void TISWException::FireChangeEvent() {
   }
   if (callbacks.empty()) return;
   const std::u16string text = GetBugReport(false, kInfinite);
-  for (const TCallbackEntry& entry : callbacks) entry.Callback(FComplete, text, *this);
+  // A failing callback ends its own call only, not the change that called it.
+  for (const TCallbackEntry& entry : callbacks) RunGuarded([&] { entry.Callback(FComplete, text, *this); });
 }
 
 void TISWException::SetBugReport(std::u16string_view value) {

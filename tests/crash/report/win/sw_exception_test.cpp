@@ -173,6 +173,23 @@ void CountCall(bool, const std::u16string& text, TISWException&) {
   gLastText = text;
 }
 
+int* volatile gNowhere = nullptr;
+void FaultingCallback(bool, const std::u16string&, TISWException&) { *gNowhere = 1; }
+
+TEST(SWException, AFaultingCallbackEndsOnlyItsOwnCall) {
+  const std::runtime_error object("x");
+  const auto exception = CreateSWException(CxxFacts(object), MainModuleSettings(0));
+  exception->SetDontCompleteYet(true);
+  const auto header = exception->GetBugReportHeader();
+  exception->RegisterBugReportCallback(&FaultingCallback, false);
+  exception->RegisterBugReportCallback(&CountCall, false);
+  gCalls = 0;
+  header->SetContent(u"added", u"1");
+  EXPECT_EQ(gCalls, 1) << "the callback behind the faulting one still ran";
+  exception->UnregisterBugReportCallback(&FaultingCallback);
+  exception->UnregisterBugReportCallback(&CountCall);
+}
+
 TEST(SWException, ABatchOfChangesAnnouncesTheReportOnce) {
   const std::runtime_error object("x");
   const auto exception = CreateSWException(CxxFacts(object), MainModuleSettings(0));
