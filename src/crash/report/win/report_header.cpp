@@ -192,6 +192,13 @@ std::u16string ModuleDateTimeText(const std::u16string& fileName) {
   return FileDateTimeText({time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond, 0});
 }
 
+// The file's version, unless reading it would first have to load the version library
+// while the loader is held (by the crashed thread, perhaps).
+std::u16string FileVersionUnlessLoaderBusy(const std::u16string& fileName) {
+  if (!GetModuleHandleW(L"version.dll") && LoaderLockBusy(250)) return {};
+  return GetFileVersionText(fileName);
+}
+
 std::u16string CompilerText() {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "GCC %d.%d.%d", __GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__);
@@ -256,11 +263,11 @@ void TISWException::CollectHeaderLines() {
     add(ownIsExecutable ? u"exec. date/time" : u"module date/time", [&] { return ModuleDateTimeText(moduleFile); });
     add(u"version", [&] {
       const std::u16string versionVar = VersionVar();
-      return versionVar.empty() ? GetFileVersionText(moduleFile) : versionVar;
+      return versionVar.empty() ? FileVersionUnlessLoaderBusy(moduleFile) : versionVar;
     });
   }
   if (const HMODULE bde = GetModuleHandleW(L"idapi32.dll")) {
-    add(u"bde version", [&] { return GetFileVersionText(ModuleFileName(bde)); });
+    add(u"bde version", [&] { return FileVersionUnlessLoaderBusy(ModuleFileName(bde)); });
   }
   add(u"compiled with", [] { return CompilerText(); });
   add(u"Stackward version", [] { return std::u16string(u"5.2.0"); });
