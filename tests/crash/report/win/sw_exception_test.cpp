@@ -22,7 +22,7 @@ namespace {
 // own thread) or to fault: a stand-in for a completion step that hangs or crashes.
 class TTrapSettings final : public TISWSettings {
  public:
-  TTrapSettings() : TISWSettings(0, true) {}
+  TTrapSettings(std::string_view trapKey, bool fault) : TISWSettings(0, true), FTrapKey(trapKey), FFault(fault) {}
   ~TTrapSettings() override { CloseHandle(FRelease); }
 
   bool FindProp(const TKey& key, bool allowDefault, bool write, TPropertyType createTyp,
@@ -35,8 +35,8 @@ class TTrapSettings final : public TISWSettings {
     return TISWSettings::FindProp(key, allowDefault, write, createTyp, visit);
   }
 
-  std::string_view FTrapKey;
-  bool FFault = false;
+  const std::string_view FTrapKey;
+  const bool FFault;
   std::atomic<bool> FTrapped{false};
   HANDLE FRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 
@@ -52,6 +52,15 @@ TExceptionFacts CxxFacts(const std::exception& object) {
   facts.Address = reinterpret_cast<const void*>(&CxxFacts);
   facts.CrashedThreadId = GetCurrentThreadId();
   return facts;
+}
+
+// An exception with a context, made from the given settings.
+std::shared_ptr<TISWException> CrashWithContext(std::shared_ptr<TISWSettings> module) {
+  static const std::runtime_error object("x");
+  TExceptionFacts facts = CxxFacts(object);
+  facts.HasContext = true;
+  RtlCaptureContext(&facts.Context);
+  return CreateSWException(facts, std::move(module));
 }
 
 TEST(SWException, OwnSettingsOverTheModulesWhichStayAsTheyAre) {
@@ -225,13 +234,8 @@ TEST(SWException, ABatchOfChangesAnnouncesTheReportOnce) {
 }
 
 TEST(SWException, AHungCompletionIsAbortedAfterTheBoundedWait) {
-  auto module = std::make_shared<TTrapSettings>();
-  module->FTrapKey = "CpuRegs";
-  const std::runtime_error object("x");
-  TExceptionFacts facts = CxxFacts(object);
-  facts.HasContext = true;
-  RtlCaptureContext(&facts.Context);
-  const auto exception = CreateSWException(facts, module);
+  const auto module = std::make_shared<TTrapSettings>("CpuRegs", false);
+  const auto exception = CrashWithContext(module);
   exception->SetCompleteWaitLimit(300);
   const DWORD start = GetTickCount();
   const std::u16string text = exception->GetBugReport(true, TISWException::kInfinite);
@@ -245,13 +249,8 @@ TEST(SWException, AHungCompletionIsAbortedAfterTheBoundedWait) {
 }
 
 TEST(SWException, ACompletionThatDoesNotStopIsEndedAsTheLastResort) {
-  auto module = std::make_shared<TTrapSettings>();
-  module->FTrapKey = "CpuRegs";
-  const std::runtime_error object("x");
-  TExceptionFacts facts = CxxFacts(object);
-  facts.HasContext = true;
-  RtlCaptureContext(&facts.Context);
-  const auto exception = CreateSWException(facts, module);
+  const auto module = std::make_shared<TTrapSettings>("CpuRegs", false);
+  const auto exception = CrashWithContext(module);
   exception->StartCompletion();
   while (!module->FTrapped) Sleep(10);
   EXPECT_FALSE(exception->StopCompletion(200));
@@ -260,14 +259,8 @@ TEST(SWException, ACompletionThatDoesNotStopIsEndedAsTheLastResort) {
 }
 
 TEST(SWException, AFaultInsideAReportStepLeavesAnInternalErrorThere) {
-  auto module = std::make_shared<TTrapSettings>();
-  module->FTrapKey = "FormatDisAsm";
-  module->FFault = true;
-  const std::runtime_error object("x");
-  TExceptionFacts facts = CxxFacts(object);
-  facts.HasContext = true;
-  RtlCaptureContext(&facts.Context);
-  const auto exception = CreateSWException(facts, module);
+  const auto module = std::make_shared<TTrapSettings>("FormatDisAsm", true);
+  const auto exception = CrashWithContext(module);
   const std::u16string text = exception->GetBugReport(true, TISWException::kInfinite);
   EXPECT_TRUE(exception->IsComplete());
   const std::string ascii(text.begin(), text.end());
