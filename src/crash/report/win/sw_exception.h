@@ -278,7 +278,7 @@ class TISWException final : public TISWSettings,
   int64_t FProgramUpTimeMs = -1;
   DWORD FExceptionThreadId = 0;  // the thread that made the object: the exception thread
   bool FDontCompleteYet = false;
-  bool FMultiThreadedComplete = false;
+  std::atomic<bool> FMultiThreadedComplete{false};
   // Makes the lists once; a change notification while they are made sees them as they are.
   std::recursive_mutex FMakeLock;
   bool FHeaderMade = false;
