@@ -1,0 +1,160 @@
+// The completion of the report: the threads traced, the crash context's sections and the
+// disassembly filled in, the call-stack checksums set. Each step runs under a guard, and
+// a set abort flag ends the work between the steps (the report stays incomplete).
+
+#include <windows.h>
+
+#include <vector>
+
+#include "base/utf.h"
+#include "crash/process/win/thread_names.h"
+#include "crash/report/win/context_sections.h"
+#include "crash/report/win/sw_exception.h"
+#include "crash/stack/win/thread_stack.h"
+
+namespace palvetta {
+
+namespace {
+
+constexpr size_t kMaxCapturedFrames = 1024;
+
+// Hardware faults stop at the faulting instruction itself; a raised exception's address
+// lies in the raising routine, which the trace replaces by the call of it.
+bool IsHardwareFault(const TExceptionRecord& record, bool hasRecord) {
+  return hasRecord && (record.ExceptionCode & 0xC0000000u) == 0xC0000000u &&
+         (record.ExceptionCode & 0x20000000u) == 0;
+}
+
+// The creation point of a thread follows a line naming its creator.
+void InsertCreator(std::u16string& text, const TThreadStack& entry) {
+  if (!entry.CreatorAddr || text.empty() || text[0] == u'>') return;
+  const size_t lastBreak = text.rfind(u"\r\n");
+  if (lastBreak == std::u16string::npos) return;
+  text.insert(lastBreak, u"\r\n>> created by " + ThreadCaption(entry.CreatorThreadId, true).Caption + u" at:");
+}
+
+}  // namespace
+
+void TISWException::CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, uint64_t& functionStart,
+                                         uint64_t& location, std::vector<std::string>& debugInfo) {
+  TTraceRequest request;
+  request.Lines.HideUglyItems = GetHideUglyItems();
+  request.Lines.ShowRelativeAddrs = GetShowRelativeAddrs();
+  request.Lines.ShowRelativeLines = GetShowRelativeLines();
+  request.Abort = &FAbortCompleteThread;
+  request.FirstAddress = reinterpret_cast<uint64_t>(entry.CreatorAddr);
+  request.CxxTermination = FSource == esBcbAbnormalProgramTermination;
+  TTraceResult result;
+  if (exceptionEntry && !FPreparedStack.empty()) {
+    request.CurrentAddress = entry.ExceptAddr;
+    request.ExceptionFlag = true;
+    result = AnalysePreparedStack(FPreparedStack, request);
+  } else if (exceptionEntry && FHasContext) {
+    std::vector<TStackCandidate> candidates(kMaxCapturedFrames);
+    const size_t count = CaptureStackFromContext(FContext, RegionEnd(FContext.Rsp), candidates);
+    request.ExceptionFlag = true;
+    request.ExactAddress = IsHardwareFault(FExceptionRecord, FHasRecord);
+    result = AnalyseCapturedStack(std::span(candidates).first(count), request);
+  } else {
+    result = TraceThreadStack(entry.ThreadId, request);
+  }
+  entry.Stack = result.Stack;
+  if (exceptionEntry && result.InnermostAddr) FExceptAddr = reinterpret_cast<const void*>(result.InnermostAddr);
+  functionStart = result.FunctionStart;
+  location = result.Location;
+  debugInfo.insert(debugInfo.end(), result.DebugInfo.begin(), result.DebugInfo.end());
+}
+
+void TISWException::CompleteBugReport() {
+  // Each step has its own guard; this one keeps a fault between them from ending the
+  // thread that completes.
+  RunGuarded([this] { CompleteBugReportSteps(); });
+}
+
+void TISWException::CompleteBugReportSteps() {
+  std::vector<TThreadStack> entries;
+  {
+    std::lock_guard lock(FSection);
+    if (!GetListThreads()) {
+      size_t keep = 0;
+      while (keep < FThreadStacks.size() && FThreadStacks[keep].ThreadId == FCrashedThreadId) ++keep;
+      FThreadStacks.resize(keep);
+    }
+    entries = FThreadStacks;
+  }
+  TCallstackCrc crc;
+  std::vector<std::string> debugInfo;
+  const auto traceEntry = [&](size_t index, uint64_t& functionStart, uint64_t& location) {
+    TThreadStack& entry = entries[index];
+    const bool exceptionEntry = index == 0 && entry.ExceptThread;
+    TStepFault fault;
+    std::u16string text;
+    if (RunGuarded(
+            [&] {
+              CompleteThreadReport(entry, exceptionEntry, functionStart, location, debugInfo);
+              text = Utf8ToUtf16(entry.Stack.Text);
+              InsertCreator(text, entry);
+            },
+            &fault)) {
+      if (index == 0) {
+        crc.StartWithCrashedThread(entry.Stack.Checksum1, entry.Stack.Checksum2);
+      } else {
+        crc.AddThread(entry.Stack.Checksum2, entry.Stack.HasLines);
+      }
+    } else {
+      text = InternalError("GetThreadReport", fault);
+    }
+    {
+      std::lock_guard lock(FSection);
+      if (index < FThreadStacks.size()) FThreadStacks[index].Stack = entry.Stack;
+    }
+    UpdateSection(entry.Title + u":", text);
+  };
+  const auto guardedSection = [&](const char16_t* title, const char* routine, auto compute) {
+    if (FAbortCompleteThread) return;
+    std::u16string text;
+    TStepFault fault;
+    if (!RunGuarded([&] { text = Utf8ToUtf16(compute()); }, &fault)) text = InternalError(routine, fault);
+    UpdateSection(title, text);
+  };
+
+  uint64_t functionStart = 0;
+  uint64_t location = 0;
+  if (!entries.empty() && !FAbortCompleteThread) traceEntry(0, functionStart, location);
+  if (FHasContext && GetShowCpuRegisters()) {
+    guardedSection(u"cpu registers", "GetCpuRegisters", [&] { return ContextRegistersText(FContext); });
+  }
+  if (FHasContext && GetShowStackDump()) {
+    guardedSection(u"stack dump", "GetStackDump", [&] { return ContextStackDump(FContext); });
+  }
+  if (GetShowDisAsm()) {
+    guardedSection(u"disassembling", "GetCleartextDisAsm", [&] {
+      return FunctionDisassemblyText(functionStart, location, GetFormatDisassembly(), GetLimitDisassembly());
+    });
+  }
+  for (size_t index = 1; index < entries.size() && !FAbortCompleteThread; ++index) {
+    uint64_t ignoredStart = 0;
+    uint64_t ignoredLocation = 0;
+    traceEntry(index, ignoredStart, ignoredLocation);
+  }
+  if (FAbortCompleteThread) return;
+
+  FCallstackCrc[0] = crc.Values[0];
+  FCallstackCrc[1] = crc.Values[1];
+  FCallstackCrc[2] = crc.Values[2];
+  BeginUpdate();
+  RunGuarded([&] {
+    FBugReportHeader->SetContent(u"callstack crc", CallstackCrcText(crc));
+    for (const std::string& module : debugInfo) {
+      const size_t bar = module.find('|');
+      if (bar == std::string::npos) continue;
+      FBugReportHeader->SetContent(Utf8ToUtf16(module.substr(0, bar) + ".swd"), Utf8ToUtf16(module.substr(bar + 1)));
+    }
+  });
+  FComplete = true;
+  EndUpdate();
+  // Someone still holds the object (besides a completion thread's own reference).
+  if (FPhase == epPostProcessing && weak_from_this().use_count() > 1) SetPhase(epCompleteReport);
+}
+
+}  // namespace palvetta

@@ -1,0 +1,27 @@
+#pragma once
+// Runs one step of the reporter's own work so that a fault inside it (an access
+// violation, a C++ exception) ends that step and not the report: the caller learns that
+// the step failed and where, and goes on with the next one. Guards nest. For the
+// reporter's threads: the step may have left its locks held and its memory leaked.
+
+#include <cstdint>
+#include <utility>
+
+namespace palvetta {
+
+// What a failed step left: the address of the fault, 0 for a C++ exception.
+struct TStepFault {
+  uint64_t Address = 0;
+};
+
+using TGuardedStep = void (*)(void* context);
+// True when the step ran to its end.
+bool RunGuardedStep(TGuardedStep step, void* context, TStepFault* fault = nullptr) noexcept;
+
+template <class TStep>
+bool RunGuarded(TStep&& step, TStepFault* fault = nullptr) noexcept {
+  return RunGuardedStep([](void* context) { (*static_cast<std::remove_reference_t<TStep>*>(context))(); },
+                        const_cast<void*>(static_cast<const void*>(&step)), fault);
+}
+
+}  // namespace palvetta
