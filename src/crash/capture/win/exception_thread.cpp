@@ -31,8 +31,8 @@ DWORD WINAPI ExceptionThreadProc(void*) {
   // The reporter's windows are laid out in pixels of their own.
   using TSetAwareness = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
   if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-    if (auto setAwareness =
-            reinterpret_cast<TSetAwareness>(GetProcAddress(user32, "SetThreadDpiAwarenessContext"))) {
+    if (auto setAwareness = reinterpret_cast<TSetAwareness>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "SetThreadDpiAwarenessContext")))) {
       setAwareness(DPI_AWARENESS_CONTEXT_UNAWARE);
     }
   }

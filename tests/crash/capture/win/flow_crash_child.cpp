@@ -1,0 +1,64 @@
+// A program that crashes as its command line says, with the whole reporter running and
+// the shipped settings, except that nothing is shown and the report goes where the test
+// wants it: flow_crash_child <report file> <fault> [restart]. It exits 0 when the reporter
+// lets it go on.
+
+#include <windows.h>
+
+#include <string>
+
+#include "crash/capture/win/crash_reporter.h"
+#include "crash/settings/win/module_settings.h"
+
+namespace {
+
+volatile int* gUnmapped = reinterpret_cast<int*>(16);
+
+__attribute__((noinline)) void WriteThroughUnmappedPointer() { *gUnmapped = 1; }
+
+DWORD WINAPI FaultingWorker(void*) {
+  WriteThroughUnmappedPointer();
+  return 0;
+}
+
+std::u16string Utf16(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  palvetta::TCrashReporterScope reporter;
+  if (argc < 3) return 3;
+  const std::wstring fault = argv[2];
+  const bool restart = argc > 3 && std::wstring(argv[3]) == L"restart";
+  // A restarted instance finds the report of its predecessor, notes its command line and
+  // current folder beside it and ends.
+  if (restart && GetFileAttributesW(argv[1]) != INVALID_FILE_ATTRIBUTES) {
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    const std::wstring note = std::wstring(GetCommandLineW()) + L"\n" + folder;
+    HANDLE file = CreateFileW((std::wstring(argv[1]) + L".restarted").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, note.data(), static_cast<DWORD>(note.size() * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+    return 0;
+  }
+  const auto settings = palvetta::MainModuleSettings(0);
+  if (!settings) return 4;
+  settings->SetBugReportFile(Utf16(argv[1]));
+  settings->SetGeneralShowSetting(palvetta::ssNothing);
+  settings->SetAutoClipboard(false);
+  settings->SetAutoRestart(restart ? 1 : 0);
+  if (fault == L"worker-av") {
+    HANDLE worker = CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr);
+    WaitForSingleObject(worker, INFINITE);
+    DWORD code = 0;
+    GetExitCodeThread(worker, &code);
+    return code == EXCEPTION_ACCESS_VIOLATION ? 0 : 5;
+  }
+  if (fault == L"main-av") {
+    WriteThroughUnmappedPointer();
+    return 6;
+  }
+  return 3;
+}
