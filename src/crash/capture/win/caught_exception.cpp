@@ -86,7 +86,9 @@ void WaitTurningMessages(HANDLE completion) noexcept {
   bool quit = false;
   WPARAM exitCode = 0;
   while (true) {
-    const DWORD woke = MsgWaitForMultipleObjects(1, &completion, FALSE, INFINITE, QS_ALLINPUT);
+    // Messages queued before the wait count too, or a quit posted just before would
+    // never be seen.
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &completion, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (woke == WAIT_OBJECT_0) break;
     if (woke == WAIT_FAILED) {
       WaitForSingleObject(completion, INFINITE);

@@ -86,6 +86,20 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
 }
 
+TEST_F(ExceptionFlowTest, ARequestThePipeDoesNotTakeIsProcessedOnTheCrashedThread) {
+  EXPECT_EQ(RunChild(L"pipe-closed"), 0u);
+  EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
+}
+
+TEST_F(ExceptionFlowTest, AQuitMessageDuringTheMainThreadsWaitIsKeptForAfterIt) {
+  EXPECT_EQ(RunChild(L"quit-while-waiting"), 0u);
+  EXPECT_NE(Report().find("escaped from a window procedure"), std::string::npos) << Report().substr(0, 2000);
+}
+
+TEST_F(ExceptionFlowTest, ARestartThatCannotStartTheProgramEndsWithExitCode1) {
+  EXPECT_EQ(RunChild(L"restart-impossible"), 1u);
+}
+
 TEST_F(ExceptionFlowTest, AMainThreadCrashClosesWithExitCode1AfterTheReport) {
   EXPECT_EQ(RunChild(L"main-av"), 1u);
   EXPECT_NE(Report().find("EAccessViolation"), std::string::npos);

@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "crash/capture/win/crash_reporter.h"
+#include "crash/capture/win/exception_request.h"
+#include "crash/capture/win/restart_close.h"
 #include "crash/settings/win/module_settings.h"
 
 namespace {
@@ -19,6 +22,16 @@ __attribute__((noinline)) void WriteThroughUnmappedPointer() { *gUnmapped = 1; }
 DWORD WINAPI FaultingWorker(void*) {
   WriteThroughUnmappedPointer();
   return 0;
+}
+
+// 0 when the worker ended with its exception's code.
+int RunFaultingWorker() {
+  HANDLE worker = CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr);
+  WaitForSingleObject(worker, INFINITE);
+  DWORD code = 0;
+  GetExitCodeThread(worker, &code);
+  CloseHandle(worker);
+  return code == EXCEPTION_ACCESS_VIOLATION ? 0 : 5;
 }
 
 std::u16string Utf16(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
@@ -49,12 +62,28 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetGeneralShowSetting(palvetta::ssNothing);
   settings->SetAutoClipboard(false);
   settings->SetAutoRestart(restart ? 1 : 0);
-  if (fault == L"worker-av") {
-    HANDLE worker = CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr);
-    WaitForSingleObject(worker, INFINITE);
-    DWORD code = 0;
-    GetExitCodeThread(worker, &code);
-    return code == EXCEPTION_ACCESS_VIOLATION ? 0 : 5;
+  if (fault == L"worker-av") return RunFaultingWorker();
+  if (fault == L"pipe-closed") {
+    // The exception thread's pipe takes no request: the worker processes its own.
+    palvetta::CloseExceptionPipeWriter();
+    return RunFaultingWorker();
+  }
+  if (fault == L"quit-while-waiting") {
+    // A quit already queued when the main thread starts to wait for its exception.
+    PostQuitMessage(7);
+    try {
+      throw std::runtime_error("escaped from a window procedure");
+    } catch (...) {
+      palvetta::ReportEscapedException(true);
+    }
+    // The report is there: the quit did not end the wait early; and it is still queued.
+    if (GetFileAttributesW(argv[1]) == INVALID_FILE_ATTRIBUTES) return 7;
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return 8;
+    return message.wParam == 7 ? 0 : 9;
+  }
+  if (fault == L"restart-impossible") {
+    palvetta::RestartProcess(L"\"Z:\\no such folder\\no such program.exe\"", true);
   }
   if (fault == L"main-av") {
     WriteThroughUnmappedPointer();
