@@ -5,7 +5,7 @@
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/dialog/box_message.h"
-#include "crash/process/auto_action.h"
+#include "crash/dialog/win/exception_box.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
 #include "crash/report/win/sw_exception.h"
@@ -34,18 +34,10 @@ std::u16string BoxText(TISWException& exception) {
 
 void ShowException(const std::shared_ptr<TISWException>& exception) {
   if (exception->GetShowSetting() == ssNothing) return;
-  const TBoxDecision box = RunSimpleBox(BoxText(*exception), ProgramTitle(), exception->GetCanContinue(), true,
-                                        exception->GetOkBtnCaption());
-  switch (DecisionAfterBox(*exception, box)) {
-    case bdContinue:
-      break;
-    case bdRestart:
-      exception->RestartApplication();
-      break;
-    case bdClose:
-      exception->CloseApplication();
-      break;
-  }
+  // The box's one button continues when the exception can, else closes: the decision
+  // below says the same, and adds what the settings make due.
+  RunSimpleBox(BoxText(*exception), ProgramTitle(), exception->GetCanContinue(), true, exception->GetOkBtnCaption());
+  CarryOut(*exception, DecisionAfterBox(DecisionFactsOf(*exception)));
 }
 
 void RestartAfter(const std::shared_ptr<TISWException>& exception) {
@@ -60,15 +52,29 @@ void CloseAfter(const std::shared_ptr<TISWException>& exception) {
 
 }  // namespace
 
-TBoxDecision DecisionAfterBox(TISWException& exception, TBoxDecision boxDecision) {
-  const TExceptionTimes times = ProcessExceptionTimes();
-  const int64_t now = SecondsNow();
-  if (exception.GetCloseBtnVisible() && AutoActionDue(exception.GetAutoClose(), times, now)) return bdClose;
-  if (exception.GetRestartBtnVisible() && AutoActionDue(exception.GetAutoRestart(), times, now)) return bdRestart;
-  if (exception.GetAutoContinue() && exception.GetContinueBtnVisible() && exception.GetCanContinue()) {
-    return bdContinue;
+TDecisionFacts DecisionFactsOf(TISWException& exception) {
+  TDecisionFacts facts;
+  facts.CanContinue = exception.GetCanContinue();
+  facts.AutoClose = exception.GetAutoClose();
+  facts.AutoRestart = exception.GetAutoRestart();
+  facts.RestartButtonVisible = exception.GetRestartBtnVisible();
+  facts.CloseButtonVisible = exception.GetCloseBtnVisible();
+  facts.Times = ProcessExceptionTimes();
+  facts.Now = SecondsNow();
+  return facts;
+}
+
+void CarryOut(TISWException& exception, TAfterException decision) {
+  switch (decision) {
+    case TAfterException::Continue:
+      break;
+    case TAfterException::Restart:
+      exception.RestartApplication();
+      break;
+    case TAfterException::Close:
+      exception.CloseApplication();
+      break;
   }
-  return boxDecision;
 }
 
 void InstallExceptionPresenter() {

@@ -3,7 +3,7 @@
 // show, restart and close actions. Until the full exception dialog exists every show
 // setting but "nothing" shows the simple box.
 
-#include "crash/dialog/win/exception_box.h"
+#include "crash/capture/exception_decision.h"
 
 namespace palvetta {
 
@@ -13,9 +13,10 @@ class TISWException;
 // start.
 void InstallExceptionPresenter();
 
-// What the box's closing means for the exception: the settings' automatic close, restart
-// or continue as the box's default when due, else the box's own decision (continue when
-// the exception allows it, else close).
-TBoxDecision DecisionAfterBox(TISWException& exception, TBoxDecision boxDecision);
+// The exception's facts for the decisions of exception_decision.h, its time now.
+TDecisionFacts DecisionFactsOf(TISWException& exception);
+
+// Carries the decision out: restart and close do not return when they succeed.
+void CarryOut(TISWException& exception, TAfterException decision);
 
 }  // namespace palvetta

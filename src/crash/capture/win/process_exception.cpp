@@ -1,8 +1,8 @@
 #include "crash/capture/win/process_exception.h"
 
 #include "crash/capture/exception_filters.h"
+#include "crash/capture/win/exception_presenter.h"
 #include "crash/delivery/win/report_save.h"
-#include "crash/process/auto_action.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/process_start.h"
@@ -69,14 +69,7 @@ void RunAutoActions(bool complete, const std::u16string& bugReport, TISWExceptio
 // decide on an exception that can go on.
 void DecideAutomatically(TISWException& exception) {
   if (exception.GetShowSetting() != ssNothing && exception.GetCanContinue()) return;
-  const TExceptionTimes times = ProcessExceptionTimes();
-  const int64_t now = SecondsNow();
-  const bool restartDue = AutoActionDue(exception.GetAutoRestart(), times, now);
-  if (AutoActionDue(exception.GetAutoClose(), times, now) || (!exception.GetCanContinue() && !restartDue)) {
-    exception.CloseApplication();
-  } else if (restartDue) {
-    exception.RestartApplication();
-  }
+  CarryOut(exception, AutomaticDecision(DecisionFactsOf(exception)));
 }
 
 }  // namespace

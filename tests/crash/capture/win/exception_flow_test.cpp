@@ -86,6 +86,16 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
 }
 
+TEST_F(ExceptionFlowTest, TwoWorkersCrashingAtOnceAreProcessedOneAfterTheOther) {
+  EXPECT_EQ(RunChild(L"two-workers"), 0u);
+  EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
+}
+
+TEST_F(ExceptionFlowTest, AFaultInsideAStepOfTheProcessingEndsThatStepOnly) {
+  EXPECT_EQ(RunChild(L"faulting-presenter"), 0u);
+  EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
+}
+
 TEST_F(ExceptionFlowTest, ARequestThePipeDoesNotTakeIsProcessedOnTheCrashedThread) {
   EXPECT_EQ(RunChild(L"pipe-closed"), 0u);
   EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);

@@ -11,6 +11,7 @@
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/capture/win/exception_request.h"
 #include "crash/capture/win/restart_close.h"
+#include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
 
 namespace {
@@ -63,6 +64,29 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetAutoClipboard(false);
   settings->SetAutoRestart(restart ? 1 : 0);
   if (fault == L"worker-av") return RunFaultingWorker();
+  if (fault == L"two-workers") {
+    // Both fault at once; the second is processed after the first and counted as its
+    // repeat.
+    HANDLE workers[2];
+    for (HANDLE& worker : workers) worker = CreateThread(nullptr, 0, &FaultingWorker, nullptr, CREATE_SUSPENDED, nullptr);
+    for (HANDLE worker : workers) ResumeThread(worker);
+    WaitForMultipleObjects(2, workers, TRUE, INFINITE);
+    int failures = 0;
+    for (HANDLE worker : workers) {
+      DWORD code = 0;
+      GetExitCodeThread(worker, &code);
+      if (code != EXCEPTION_ACCESS_VIOLATION) ++failures;
+      CloseHandle(worker);
+    }
+    return failures == 0 ? 0 : 5;
+  }
+  if (fault == L"faulting-presenter") {
+    // The presenter's own fault ends its step; the report is still saved.
+    palvetta::TExceptionActions actions;
+    actions.Show = [](const std::shared_ptr<palvetta::TISWException>&) { WriteThroughUnmappedPointer(); };
+    palvetta::SetExceptionActions(actions);
+    return RunFaultingWorker();
+  }
   if (fault == L"pipe-closed") {
     // The exception thread's pipe takes no request: the worker processes its own.
     palvetta::CloseExceptionPipeWriter();
