@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/win/wide.h"
+#include "gui/win/escaped_exceptions.h"
 #include "gui/win/window.h"
 
 namespace palvetta {
@@ -380,41 +381,45 @@ bool TEditGrid::PreTranslate(const MSG& message) {
 
 LRESULT CALLBACK TEditGrid::EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR, DWORD_PTR self) {
-  auto* grid = reinterpret_cast<TEditGrid*>(self);
-  switch (message) {
-    case WM_GETDLGCODE: {
-      // Enter and Esc belong to the editor, not to a dialog around the grid; Tab still
-      // leaves it.
-      const auto* key = reinterpret_cast<const MSG*>(lParam);
-      LRESULT code = DefSubclassProc(window, message, wParam, lParam);
-      if (key && key->message == WM_KEYDOWN &&
-          (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE)) {
-        code |= DLGC_WANTMESSAGE;
+  return GuardUiCall<LRESULT>(0, [&]() -> LRESULT {
+    auto* grid = reinterpret_cast<TEditGrid*>(self);
+    switch (message) {
+      case WM_GETDLGCODE: {
+        // Enter and Esc belong to the editor, not to a dialog around the grid; Tab still
+        // leaves it.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+        if (key && key->message == WM_KEYDOWN &&
+            (key->wParam == VK_RETURN || key->wParam == VK_ESCAPE)) {
+          code |= DLGC_WANTMESSAGE;
+        }
+        return code;
       }
-      return code;
+      case WM_KEYDOWN:
+        if (grid->FEditing && grid->HandleEditorKey(wParam)) return 0;
+        break;
+      case WM_CHAR:
+        if (wParam == L'\r' || wParam == L'\x1b') return 0;  // no beep for the keys used above
+        break;
+      default:
+        break;
     }
-    case WM_KEYDOWN:
-      if (grid->FEditing && grid->HandleEditorKey(wParam)) return 0;
-      break;
-    case WM_CHAR:
-      if (wParam == L'\r' || wParam == L'\x1b') return 0;  // no beep for the keys used above
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
+    return DefSubclassProc(window, message, wParam, lParam);
+  });
 }
 
 LRESULT CALLBACK TEditGrid::ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR, DWORD_PTR self) {
-  auto* grid = reinterpret_cast<TEditGrid*>(self);
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, &TEditGrid::ListProc, kSubclassId);
-    grid->FList = nullptr;
-    grid->FEditing = false;
-    return DefSubclassProc(window, message, wParam, lParam);
-  }
-  return grid->HandleListMessage(message, wParam, lParam);
+  return GuardUiCall<LRESULT>(0, [&]() -> LRESULT {
+    auto* grid = reinterpret_cast<TEditGrid*>(self);
+    if (message == WM_NCDESTROY) {
+      RemoveWindowSubclass(window, &TEditGrid::ListProc, kSubclassId);
+      grid->FList = nullptr;
+      grid->FEditing = false;
+      return DefSubclassProc(window, message, wParam, lParam);
+    }
+    return grid->HandleListMessage(message, wParam, lParam);
+  });
 }
 
 LRESULT TEditGrid::HandleListMessage(UINT message, WPARAM wParam, LPARAM lParam) {

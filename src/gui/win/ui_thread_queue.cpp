@@ -6,6 +6,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "gui/win/escaped_exceptions.h"
+
 namespace palvetta {
 
 struct TUiThreadQueue::TShared {
@@ -32,7 +34,8 @@ LRESULT CALLBACK QueueProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     action = std::move(shared->Actions.front());
     shared->Actions.pop_front();
   }
-  action();
+  // A queued call lets no exception into the message loop that ran it.
+  GuardUiCall(action);
   return 0;
 }
 

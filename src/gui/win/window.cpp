@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/win/wide.h"
+#include "gui/win/escaped_exceptions.h"
 
 namespace palvetta {
 namespace {
@@ -53,22 +54,25 @@ LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK TWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->FHandle = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    // Destroyed from outside (DestroyWindow, the owner going): the object must not use
-    // the handle any more.
-    const LRESULT result = self->HandleMessage(message, wParam, lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->FHandle = nullptr;
-    return result;
-  }
-  return self->HandleMessage(message, wParam, lParam);
+  // A window procedure lets no exception into the system's code.
+  return GuardUiCall<LRESULT>(0, [&]() -> LRESULT {
+    if (message == WM_NCCREATE) {
+      auto* self = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+      self->FHandle = window;
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+      // Destroyed from outside (DestroyWindow, the owner going): the object must not use
+      // the handle any more.
+      const LRESULT result = self->HandleMessage(message, wParam, lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      self->FHandle = nullptr;
+      return result;
+    }
+    return self->HandleMessage(message, wParam, lParam);
+  });
 }
 
 HWND CreateControl(const TControlArgs& args) {

@@ -32,6 +32,9 @@ struct TCaughtException {
   uint64_t StackPointer = 0;
   uint64_t FramePointer = 0;
   bool CanContinue = true;
+  // The crashed thread; 0: the calling thread. A stack overflow is handed on by another
+  // thread, since the overflowed one has no stack left for the hand-over.
+  DWORD ThreadId = 0;
   // The stack as the throw found it (C++ exceptions), outermost first.
   const TPreparedEntry* PreparedStack = nullptr;
   size_t PreparedCount = 0;

@@ -6,13 +6,12 @@
 
 #include "base/path_text.h"
 #include "crash/process/path_names.h"
+#include "crash/process/temp_folder_names.h"
 #include "crash/process/win/process_facts.h"
 #include "system/win/system_info.h"
 
 namespace palvetta {
 namespace {
-
-constexpr char16_t kReportFolderSuffix[] = u".Stackward";
 
 std::u16string WithTrailingBackslash(std::u16string path, bool wanted) {
   const bool has = !path.empty() && path.back() == u'\\';
@@ -25,7 +24,8 @@ bool EnsureFolder(const std::u16string& folder) {
   return CreateDirectoryW(WidePtr(folder), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-std::u16string ReportTempFolderName() {
+// The folder that holds the reports' temporary folders, without trailing backslash.
+std::u16string ReportTempBase() {
   wchar_t temp[MAX_PATH + 1] = {};
   std::u16string base;
   if (GetTempPathW(MAX_PATH + 1, temp) != 0) base = FromWide(temp);
@@ -33,8 +33,40 @@ std::u16string ReportTempFolderName() {
     base = SpecialFolderPath(CSIDL_APPDATA, true);
     if (base.empty() || !EnsureFolder(WithTrailingBackslash(base, false))) return {};
   }
-  return WithTrailingBackslash(base, true) + PathWithoutExt(PathFileName(ModuleFileName())) + kReportFolderSuffix;
+  return WithTrailingBackslash(base, false);
 }
+
+std::u16string ProgramStem() { return PathWithoutExt(PathFileName(ModuleFileName())); }
+
+std::u16string ReportTempFolderName() {
+  const std::u16string base = ReportTempBase();
+  if (base.empty()) return {};
+  return base + u'\\' + ReportTempFolderLeaf(ProgramStem(), GetCurrentProcessId());
+}
+
+void DeleteFolderWithFiles(const std::u16string& folder) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = FindFirstFileW(WidePtr(folder + u"\\*"), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        DeleteFileW(WidePtr(folder + u'\\' + FromWide(found.cFileName)));
+      }
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+  }
+  RemoveDirectoryW(WidePtr(folder));
+}
+
+bool ProcessHasEnded(uint32_t processId) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+  if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+volatile LONG gTempFolderHolds = 0;
 
 }  // namespace
 
@@ -47,19 +79,29 @@ std::u16string GetReportTempFolder() {
 }
 
 void DeleteReportTempFolder() {
+  if (gTempFolderHolds > 0) return;
   const std::u16string folder = ReportTempFolderName();
-  if (folder.empty()) return;
+  if (!folder.empty()) DeleteFolderWithFiles(folder);
+}
+
+void HoldReportTempFolder() noexcept { InterlockedIncrement(&gTempFolderHolds); }
+void ReleaseReportTempFolder() noexcept { InterlockedDecrement(&gTempFolderHolds); }
+
+void SweepReportTempFolders() {
+  const std::u16string base = ReportTempBase();
+  if (base.empty()) return;
+  const std::u16string stem = ProgramStem();
   WIN32_FIND_DATAW found{};
-  const HANDLE find = FindFirstFileW(WidePtr(folder + u"\\*"), &found);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        DeleteFileW(WidePtr(folder + u'\\' + FromWide(found.cFileName)));
-      }
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-  }
-  RemoveDirectoryW(WidePtr(folder));
+  const HANDLE find = FindFirstFileW(WidePtr(base + u'\\' + stem + u".Stackward$*"), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::u16string leaf = FromWide(found.cFileName);
+    const auto owner = ReportTempFolderOwner(leaf, stem);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && owner && ProcessHasEnded(*owner)) {
+      DeleteFolderWithFiles(base + u'\\' + leaf);
+    }
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
 }
 
 std::u16string SpecialFolderPath(int csidl, bool trailingBackslash) {

@@ -19,12 +19,20 @@ namespace palvetta {
 // A path from the settings, relative to the executable (path_names.h).
 std::u16string ExpandToExeFolder(std::u16string_view path);
 
-// The system's temp folder (else the user's application-data folder) plus the
-// executable's name without extension and ".Stackward", with a trailing backslash; made
-// when missing. Empty when no base folder is found.
+// This process's folder for a report's temporary files: the system's temp folder (else
+// the user's application-data folder) plus the executable's name without extension,
+// ".Stackward$" and the process id, with a trailing backslash; made when missing. Empty
+// when no base folder is found.
 std::u16string GetReportTempFolder();
-// Deletes the files of that folder and the folder.
+// Deletes the files of this process's folder and the folder, unless a send of an earlier
+// report still reads them (a hold is in place).
 void DeleteReportTempFolder();
+// A send that reads files of the folder holds it for that time.
+void HoldReportTempFolder() noexcept;
+void ReleaseReportTempFolder() noexcept;
+// Deletes the folders that processes which have ended left behind; the start-up's
+// clean-up. Folders of running instances stay.
+void SweepReportTempFolders();
 
 // The shell folder of the CSIDL, else the executable's folder, with or without a
 // trailing backslash.

@@ -217,8 +217,9 @@ void SetThreadEntry(DWORD threadId, HANDLE thread, std::u16string_view name, DWO
   if (!lock.Held()) return;
   TThreadEntry* old = Unlink(threadId);
   const bool change = !name.empty() || !className.empty() || creatorAddress || creatorThreadId;
-  if (old && !change) {
-    FreeEntry(old, true);
+  if (!change) {
+    // A removal; an unknown thread has nothing to remove.
+    if (old) FreeEntry(old, true);
   } else {
     std::u16string keptName(name);
     std::u16string keptClass(className);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/win/escaped_exceptions.h"
+
 namespace palvetta {
 namespace {
 
@@ -63,25 +65,27 @@ void TGroupBoxControl::Paint(HDC dc) const {
 
 LRESULT CALLBACK TGroupBoxControl::Procedure(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-  const auto* box = reinterpret_cast<const TGroupBoxControl*>(self);
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint = {};
-      const HDC dc = BeginPaint(window, &paint);
-      box->Paint(dc);
-      EndPaint(window, &paint);
-      return 0;
+  return GuardUiCall<LRESULT>(0, [&]() -> LRESULT {
+    const auto* box = reinterpret_cast<const TGroupBoxControl*>(self);
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT paint = {};
+        const HDC dc = BeginPaint(window, &paint);
+        box->Paint(dc);
+        EndPaint(window, &paint);
+        return 0;
+      }
+      case WM_PRINTCLIENT:
+        box->Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+      case WM_ENABLE:
+        InvalidateRect(window, nullptr, TRUE);
+        break;
+      default:
+        break;
     }
-    case WM_PRINTCLIENT:
-      box->Paint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, TRUE);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
+    return DefSubclassProc(window, message, wParam, lParam);
+  });
 }
 
 }  // namespace palvetta

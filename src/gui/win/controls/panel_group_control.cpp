@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/win/escaped_exceptions.h"
+
 namespace palvetta {
 namespace {
 
@@ -99,31 +101,33 @@ void TPanelGroupControl::HandleScrollBar(int code) {
 
 LRESULT CALLBACK TPanelGroupControl::Procedure(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
-  auto* self = reinterpret_cast<TPanelGroupControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (ForDialog(message)) return SendMessageW(GetParent(window), message, wParam, lParam);
-  switch (message) {
-    case WM_ERASEBKGND: {
-      // The dialog's background, themed or not.
-      const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-          GetParent(window), WM_CTLCOLORSTATIC, wParam, reinterpret_cast<LPARAM>(window)));
-      RECT client = {};
-      GetClientRect(window, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client,
-               brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
-      return 1;
-    }
-    case WM_VSCROLL:
-      if (self) self->HandleScrollBar(LOWORD(wParam));
-      return 0;
-    case WM_MOUSEWHEEL:
-      if (self) {
-        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
-        self->ScrollBy(-notches * kWheelLines * self->FLine);
+  return GuardUiCall<LRESULT>(0, [&]() -> LRESULT {
+    auto* self = reinterpret_cast<TPanelGroupControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (ForDialog(message)) return SendMessageW(GetParent(window), message, wParam, lParam);
+    switch (message) {
+      case WM_ERASEBKGND: {
+        // The dialog's background, themed or not.
+        const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+            GetParent(window), WM_CTLCOLORSTATIC, wParam, reinterpret_cast<LPARAM>(window)));
+        RECT client = {};
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client,
+                 brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
       }
-      return 0;
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
-  }
+      case WM_VSCROLL:
+        if (self) self->HandleScrollBar(LOWORD(wParam));
+        return 0;
+      case WM_MOUSEWHEEL:
+        if (self) {
+          const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+          self->ScrollBy(-notches * kWheelLines * self->FLine);
+        }
+        return 0;
+      default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+  });
 }
 
 }  // namespace palvetta

@@ -7,6 +7,7 @@
 
 #include "base/win/wide.h"
 #include "gui/layout_kinds.h"
+#include "gui/win/escaped_exceptions.h"
 
 namespace palvetta {
 namespace {
@@ -157,31 +158,33 @@ void TThreeStateGridControl::Place(const TRect& rect, const TPlaceContext& conte
 
 LRESULT CALLBACK TThreeStateGridControl::Procedure(HWND window, UINT message, WPARAM wParam,
                                                    LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-  auto* grid = reinterpret_cast<TThreeStateGridControl*>(self);
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(window, &paint);
-      grid->Paint(dc);
-      EndPaint(window, &paint);
-      return 0;
+  return GuardUiCall<LRESULT>(0, [&]() -> LRESULT {
+    auto* grid = reinterpret_cast<TThreeStateGridControl*>(self);
+    switch (message) {
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(window, &paint);
+        grid->Paint(dc);
+        EndPaint(window, &paint);
+        return 0;
+      }
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_ENABLE:
+        InvalidateRect(window, nullptr, TRUE);
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        grid->HitAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return 0;
+      case WM_NCHITTEST:
+        // A static control is transparent to the mouse; the grid takes its clicks.
+        return HTCLIENT;
+      default:
+        break;
     }
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_ENABLE:
-      InvalidateRect(window, nullptr, TRUE);
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      grid->HitAt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-      return 0;
-    case WM_NCHITTEST:
-      // A static control is transparent to the mouse; the grid takes its clicks.
-      return HTCLIENT;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
+    return DefSubclassProc(window, message, wParam, lParam);
+  });
 }
 
 }  // namespace palvetta

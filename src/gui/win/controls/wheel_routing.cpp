@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "gui/win/escaped_exceptions.h"
+
 namespace palvetta {
 namespace {
 
@@ -14,19 +16,21 @@ bool HasFocusWithin(HWND control) {
 
 LRESULT CALLBACK WheelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR data) {
-  const auto control = reinterpret_cast<HWND>(data);
-  switch (message) {
-    case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-      if (!HasFocusWithin(control)) return SendMessageW(GetParent(control), message, wParam, lParam);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, &WheelProc, kSubclassId);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return GuardUiCall<LRESULT>(0, [&]() -> LRESULT {
+    const auto control = reinterpret_cast<HWND>(data);
+    switch (message) {
+      case WM_MOUSEWHEEL:
+      case WM_MOUSEHWHEEL:
+        if (!HasFocusWithin(control)) return SendMessageW(GetParent(control), message, wParam, lParam);
+        break;
+      case WM_NCDESTROY:
+        RemoveWindowSubclass(window, &WheelProc, kSubclassId);
+        break;
+      default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  });
 }
 
 BOOL CALLBACK RouteChild(HWND child, LPARAM control) {

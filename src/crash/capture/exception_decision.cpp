@@ -1,0 +1,23 @@
+#include "crash/capture/exception_decision.h"
+
+namespace palvetta {
+
+TAfterException AutomaticDecision(const TDecisionFacts& facts) noexcept {
+  const bool restartDue = AutoActionDue(facts.AutoRestart, facts.Times, facts.Now);
+  if (AutoActionDue(facts.AutoClose, facts.Times, facts.Now)) return TAfterException::Close;
+  if (!facts.CanContinue && !restartDue) return TAfterException::Close;
+  if (restartDue) return TAfterException::Restart;
+  return TAfterException::Continue;
+}
+
+TAfterException DecisionAfterBox(const TDecisionFacts& facts) noexcept {
+  if (facts.CloseButtonVisible && AutoActionDue(facts.AutoClose, facts.Times, facts.Now)) {
+    return TAfterException::Close;
+  }
+  if (facts.RestartButtonVisible && AutoActionDue(facts.AutoRestart, facts.Times, facts.Now)) {
+    return TAfterException::Restart;
+  }
+  return facts.CanContinue ? TAfterException::Continue : TAfterException::Close;
+}
+
+}  // namespace palvetta

@@ -1,0 +1,77 @@
+#include "crash/capture/win/crash_reporter.h"
+
+#include <windows.h>
+
+#include "crash/capture/win/caught_exception.h"
+#include "crash/capture/win/caught_sink.h"
+#include "crash/capture/win/current_exception.h"
+#include "crash/capture/win/emergency_reserve.h"
+#include "crash/capture/win/old_instance.h"
+#include "crash/capture/win/terminate_hook.h"
+#include "crash/capture/win/thread_hooks.h"
+#include "crash/capture/win/thread_name_buffer.h"
+#include "crash/capture/win/throw_records.h"
+#include "crash/capture/win/unhandled_filter.h"
+#include "crash/capture/win/vectored_handler.h"
+#include "crash/process/win/folders.h"
+#include "crash/process/win/process_facts.h"
+#include "crash/process/win/process_start.h"
+#include "crash/process/win/thread_names.h"
+#include "crash/settings/win/module_settings.h"
+
+namespace palvetta {
+namespace {
+
+bool gStarted = false;
+bool gHooked = false;
+
+bool ReporterEnabled() {
+  const auto settings = MainModuleSettings(0);
+  return settings && settings->IsValid() && settings->Enabled();
+}
+
+}  // namespace
+
+void InitCrashReporter() {
+  if (gStarted) return;
+  gStarted = true;
+  RecordProgramStart();
+  InitOwnModule();
+  AwaitOldInstance();
+  SweepReportTempFolders();
+  AttachThreadNamesOrEnd();
+  if (!ReporterEnabled()) return;
+  // The exception thread first: every hook hands its exceptions to it.
+  if (!StartExceptionThread()) return;
+  SetCaughtExceptionSink(&HandleCaughtException);
+  SetThrowRecording(true);
+  InstallVectoredHandler();
+  InstallUnhandledFilter();
+  InstallTerminateHook();
+  InstallThreadHooks();
+  MakeEmergencyReserve();
+  gHooked = true;
+}
+
+void ShutdownCrashReporter() {
+  if (!gStarted) return;
+  gStarted = false;
+  if (gHooked) {
+    gHooked = false;
+    RemoveThreadHooks();
+    RemoveTerminateHook();
+    RemoveUnhandledFilter();
+    RemoveVectoredHandler();
+    SetThrowRecording(false);
+    SetCaughtExceptionSink(nullptr);
+    StopExceptionThread();
+    ReleaseEmergencyReserve();
+  }
+  DetachThreadNames();
+}
+
+void ReportEscapedException(bool canContinue) noexcept {
+  ReportCurrentException(canContinue ? esApplicationHandleException : esExceptProc, canContinue);
+}
+
+}  // namespace palvetta

@@ -1,0 +1,31 @@
+#pragma once
+// The crash reporter's start-up and shut-down in one ordered place. The program starts it
+// before anything else and ends it after everything else, through one scoped object.
+
+#include "crash/process/crash_types.h"
+
+namespace palvetta {
+
+// In a restarted instance waits for its predecessor; sweeps the temporary folders of
+// ended processes; records the start; attaches the thread-name registry and names the
+// main thread; and, when the settings have the reporter enabled, starts the exception
+// thread and installs the hooks (throw records, vectored handler, unhandled-exception
+// filter, terminate handler, thread-creation hooks) and the emergency reserve.
+void InitCrashReporter();
+// Undoes InitCrashReporter in the reverse order.
+void ShutdownCrashReporter();
+
+class TCrashReporterScope {
+ public:
+  TCrashReporterScope() { InitCrashReporter(); }
+  ~TCrashReporterScope() { ShutdownCrashReporter(); }
+  TCrashReporterScope(const TCrashReporterScope&) = delete;
+  TCrashReporterScope& operator=(const TCrashReporterScope&) = delete;
+};
+
+// For the program's own catch blocks (window procedures, queued UI calls, the last catch
+// of its entry): reports the exception being handled. Does nothing unless the reporter is
+// running.
+void ReportEscapedException(bool canContinue) noexcept;
+
+}  // namespace palvetta

@@ -1,0 +1,120 @@
+#include "crash/capture/win/process_exception.h"
+
+#include "crash/capture/exception_filters.h"
+#include "crash/capture/win/exception_presenter.h"
+#include "crash/delivery/win/report_save.h"
+#include "crash/process/exception_times.h"
+#include "crash/process/win/folders.h"
+#include "crash/process/win/process_start.h"
+#include "crash/report/win/step_guard.h"
+#include "crash/report/win/sw_exception.h"
+#include "crash/settings/win/module_settings.h"
+
+namespace palvetta {
+namespace {
+
+std::shared_ptr<TISWSettings> SettingsOfException(const void* address) {
+  if (auto settings = SettingsOfAddress(address)) return settings;
+  return MainModuleSettings(0);
+}
+
+TExceptionFacts FactsOf(const TExceptionRequest& request) {
+  TExceptionFacts facts;
+  facts.Type = request.Type;
+  facts.Object = request.Object;
+  facts.ObjectType = request.ObjectType;
+  facts.Address = request.Address;
+  facts.Record = request.Record;
+  facts.HasRecord = request.HasRecord;
+  if (request.Context) {
+    facts.Context = *request.Context;
+    facts.HasContext = true;
+  }
+  facts.Source = request.Source;
+  facts.RelatedObject = request.RelatedObject;
+  facts.Package = request.Package;
+  if (request.PreparedStack) {
+    facts.PreparedStack.assign(request.PreparedStack, request.PreparedStack + request.PreparedCount);
+  }
+  facts.StackPointer = request.StackPointer;
+  facts.FramePointer = request.FramePointer;
+  facts.CrashedThreadId = request.ThreadId;
+  facts.CanContinue = request.CanContinue;
+  facts.MainThreadId = MainThreadId();
+  if (const int64_t start = ProgramStartMs()) facts.ProgramUpTimeMs = PerformanceMsNow() - start;
+  return facts;
+}
+
+std::shared_ptr<TISWException> CreateException(const TExceptionRequest& request) {
+  const auto settings = SettingsOfException(request.Address);
+  if (!settings) return nullptr;
+  auto exception = CreateSWException(FactsOf(request), settings);
+  const TFilterOutcome filtered = ApplyExceptionFilters(FilterRulesOf(*exception), request.ObjectType);
+  exception->SetCreateBugReport(filtered.CreateBugReport);
+  exception->SetCreateScreenShot(filtered.CreateScreenShot);
+  exception->SetAppendScreenShot(filtered.CreateScreenShot);
+  exception->SetCallHandlers(filtered.CallHandlers);
+  exception->SetShowSetting(filtered.ShowSetting);
+  exception->SetShowAssistant(filtered.Assistant);
+  return exception;
+}
+
+// Once the report is complete: the automatic actions that need the whole report.
+void RunAutoActions(bool complete, const std::u16string& bugReport, TISWException& exception) {
+  if (!complete || !exception.FirstCompleteCallback()) return;
+  if (exception.GetAutoClipboard() && !bugReport.empty()) PutTextOnClipboard(bugReport);
+}
+
+// The settings' automatic decision, unless the presenter's box already let the user
+// decide on an exception that can go on.
+void DecideAutomatically(TISWException& exception) {
+  if (exception.GetShowSetting() != ssNothing && exception.GetCanContinue()) return;
+  CarryOut(exception, AutomaticDecision(DecisionFactsOf(exception)));
+}
+
+}  // namespace
+
+void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept {
+  RunGuarded([&] {
+    if (!exception.GetAutoSave() || !exception.GetCreateBugReport()) return;
+    if (exception.GetAutoSaveIfNotSent() && (!afterSending || exception.GetMailWasSent())) return;
+    if (!exception.FirstAutoSave()) return;
+    const std::u16string report = exception.GetBugReport_();
+    if (!report.empty()) SaveReportToFile(u"", report, nullptr, exception, true);
+  });
+}
+
+void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool /*wait*/) noexcept {
+  if (!exception) return;
+  RunGuarded([&] {
+    if (exception->GetCreateBugReport() && exception->CriticalBugReportCallbackExists()) exception->GetBugReport_();
+  });
+  // Nothing is sent yet, so nothing is waited for.
+  AutoSaveIfDue(*exception, true);
+}
+
+void ProcessException(const TExceptionRequest& request) noexcept {
+  RunGuarded([] { DeleteReportTempFolder(); });
+  std::shared_ptr<TISWException> exception;
+  if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
+  RunGuarded([&] {
+    exception->SetPhase(epQuickFiltering);
+    if (exception->GetExceptType() != etHidden) NoteExceptionTime(SecondsNow());
+  });
+  RunGuarded([&] {
+    exception->SetPhase(epMainPhase);
+    if (exception->GetCreateBugReport()) exception->StartCompletion();
+  });
+  RunGuarded([&] { exception->SetPhase(epPostProcessing); });
+  RunGuarded([&] {
+    if (exception->GetAutoSave() || exception->GetAutoClipboard()) {
+      exception->RegisterBugReportCallback(&RunAutoActions, true);
+    }
+  });
+  RunGuarded([&] { exception->Show(); });
+  RunGuarded([&] { DecideAutomatically(*exception); });
+  FinishPendingWork(exception, false);
+  RunGuarded([&] { exception.reset(); });
+}
+
+}  // namespace palvetta

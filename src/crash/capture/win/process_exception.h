@@ -1,0 +1,28 @@
+#pragma once
+// The work on one exception: the exception object made from the request, its filters
+// applied, its time noted, its report started, shown through the presenter, the automatic
+// actions, and the decision between going on, restarting and closing. Each step runs
+// under a guard: a fault in the reporter's own code ends that step, not the processing.
+
+#include <memory>
+
+#include "crash/capture/win/exception_request.h"
+
+namespace palvetta {
+
+class TISWException;
+
+// Normally on the exception thread; on the crashed thread itself when the request
+// cannot go through the pipe. May end the process (close, restart).
+void ProcessException(const TExceptionRequest& request) noexcept;
+
+// The exception's work that must be done before the process ends or goes on: the full
+// report when a callback must see it, and the automatic save.
+void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool wait) noexcept;
+
+// Saves the report into the bug-report file when AutoSave says so, once per exception;
+// afterSending: called once sending is over (with AutoSaveIfNotSent only then, and only
+// when no mail was sent).
+void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept;
+
+}  // namespace palvetta
