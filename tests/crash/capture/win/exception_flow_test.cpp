@@ -86,6 +86,11 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
 }
 
+TEST_F(ExceptionFlowTest, AnExceptionTheFirstFilterNamesGetsNoReport) {
+  EXPECT_EQ(RunChild(L"filtered"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(report_));
+}
+
 TEST_F(ExceptionFlowTest, TwoWorkersCrashingAtOnceAreProcessedOneAfterTheOther) {
   EXPECT_EQ(RunChild(L"two-workers"), 0u);
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);

@@ -14,6 +14,12 @@
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
 
+// The class the shipped settings' first filter names: no bug report for it.
+class EDBEditError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 namespace {
 
 volatile int* gUnmapped = reinterpret_cast<int*>(16);
@@ -61,9 +67,18 @@ int wmain(int argc, wchar_t** argv) {
   if (!settings) return 4;
   settings->SetBugReportFile(Utf16(argv[1]));
   settings->SetGeneralShowSetting(palvetta::ssNothing);
+  settings->SetFilter1ShowSetting(palvetta::ssNothing);
   settings->SetAutoClipboard(false);
   settings->SetAutoRestart(restart ? 1 : 0);
   if (fault == L"worker-av") return RunFaultingWorker();
+  if (fault == L"filtered") {
+    try {
+      throw EDBEditError("edit error");
+    } catch (...) {
+      palvetta::ReportEscapedException(true);
+    }
+    return 0;
+  }
   if (fault == L"two-workers") {
     // Both fault at once; the second is processed after the first and counted as its
     // repeat.
