@@ -86,6 +86,16 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
 }
 
+TEST_F(ExceptionFlowTest, StackOverflowsAreHandedOverFromAnotherThread) {
+  EXPECT_EQ(RunChild(L"worker-overflow"), 0u);
+  EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
+  EXPECT_NE(Report().find("RecurseWithoutEnd"), std::string::npos) << Report().substr(0, 4000);
+  std::filesystem::remove(report_);
+  // The main thread waits without turning its messages: it has no stack for them.
+  EXPECT_EQ(RunChild(L"main-overflow"), 1u);
+  EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
+}
+
 TEST_F(ExceptionFlowTest, AnExceptionTheFirstFilterNamesGetsNoReport) {
   EXPECT_EQ(RunChild(L"filtered"), 0u);
   EXPECT_FALSE(std::filesystem::exists(report_));

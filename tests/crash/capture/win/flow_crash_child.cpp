@@ -26,19 +26,30 @@ volatile int* gUnmapped = reinterpret_cast<int*>(16);
 
 __attribute__((noinline)) void WriteThroughUnmappedPointer() { *gUnmapped = 1; }
 
+volatile bool gDeeper = true;
+
+__attribute__((noinline)) int RecurseWithoutEnd(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (!gDeeper) return frame[0];
+  return RecurseWithoutEnd(depth + 1) + frame[0];
+}
+
+DWORD WINAPI OverflowingWorker(void*) { return static_cast<DWORD>(RecurseWithoutEnd(0)); }
+
 DWORD WINAPI FaultingWorker(void*) {
   WriteThroughUnmappedPointer();
   return 0;
 }
 
 // 0 when the worker ended with its exception's code.
-int RunFaultingWorker() {
-  HANDLE worker = CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr);
+int RunFaultingWorker(LPTHREAD_START_ROUTINE work = &FaultingWorker, DWORD expectedCode = EXCEPTION_ACCESS_VIOLATION) {
+  HANDLE worker = CreateThread(nullptr, 0, work, nullptr, 0, nullptr);
   WaitForSingleObject(worker, INFINITE);
   DWORD code = 0;
   GetExitCodeThread(worker, &code);
   CloseHandle(worker);
-  return code == EXCEPTION_ACCESS_VIOLATION ? 0 : 5;
+  return code == expectedCode ? 0 : 5;
 }
 
 std::u16string Utf16(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
@@ -71,6 +82,8 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetAutoClipboard(false);
   settings->SetAutoRestart(restart ? 1 : 0);
   if (fault == L"worker-av") return RunFaultingWorker();
+  if (fault == L"worker-overflow") return RunFaultingWorker(&OverflowingWorker, EXCEPTION_STACK_OVERFLOW);
+  if (fault == L"main-overflow") return RecurseWithoutEnd(0);
   if (fault == L"filtered") {
     try {
       throw EDBEditError("edit error");
