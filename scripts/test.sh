@@ -8,6 +8,10 @@ jobs=$(nproc)
 
 "$repo/scripts/install-deps.sh"
 
+# ccache keys objects by paths relative to the checkout, so that another clone of the
+# repository on this machine reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=1
+
 cmake -S "$repo" -B "$repo/build/host" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPALVETTA_SANITIZE=ON -DBUILD_TESTING=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake -S "$repo" -B "$repo/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
