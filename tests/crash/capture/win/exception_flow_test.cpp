@@ -111,9 +111,12 @@ TEST_F(ExceptionFlowTest, AFaultInsideAStepOfTheProcessingEndsThatStepOnly) {
   EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
 }
 
-TEST_F(ExceptionFlowTest, ARequestThePipeDoesNotTakeIsProcessedOnTheCrashedThread) {
-  EXPECT_EQ(RunChild(L"pipe-closed"), 0u);
-  EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
+TEST_F(ExceptionFlowTest, ARequestNobodyWillProcessIsProcessedOnTheCrashedThread) {
+  for (const wchar_t* fault : {L"pipe-closed", L"exception-thread-gone"}) {
+    std::filesystem::remove(report_);
+    EXPECT_EQ(RunChild(fault), 0u);
+    EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
+  }
 }
 
 TEST_F(ExceptionFlowTest, AQuitMessageDuringTheMainThreadsWaitIsKeptForAfterIt) {

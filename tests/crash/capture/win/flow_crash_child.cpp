@@ -10,6 +10,7 @@
 
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/capture/win/exception_request.h"
+#include "crash/capture/win/exception_thread.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
@@ -113,6 +114,12 @@ int wmain(int argc, wchar_t** argv) {
     palvetta::TExceptionActions actions;
     actions.Show = [](const std::shared_ptr<palvetta::TISWException>&) { WriteThroughUnmappedPointer(); };
     palvetta::SetExceptionActions(actions);
+    return RunFaultingWorker();
+  }
+  if (fault == L"exception-thread-gone") {
+    // The pipe still takes the request, but nobody reads it: the worker processes its own.
+    TerminateThread(palvetta::ExceptionThreadHandle(), 0);
+    WaitForSingleObject(palvetta::ExceptionThreadHandle(), INFINITE);
     return RunFaultingWorker();
   }
   if (fault == L"pipe-closed") {
