@@ -79,23 +79,27 @@ bool IsStackOverflow(const TExceptionRequest& request) noexcept {
   return request.HasRecord && request.Record.ExceptionCode == kStackOverflowCode;
 }
 
-// The main thread keeps its windows alive while it waits: messages are dispatched until
-// the request has been dealt with. A quit message does not end the wait (the program
-// would leave while its exception is still being processed); it is posted again after.
-void WaitTurningMessages(HANDLE completion) noexcept {
+// Waits until the request has been dealt with (the first handle) or the exception thread
+// has ended without dealing with it (the second); true in the first case. The main thread
+// keeps its windows alive meanwhile: messages are dispatched. A quit message does not end
+// the wait (the program would leave while its exception is still being processed); it is
+// posted again after.
+bool WaitTurningMessages(const HANDLE (&waitFor)[2]) noexcept {
   bool quit = false;
   WPARAM exitCode = 0;
+  DWORD woke = WAIT_FAILED;
   while (true) {
     // Messages queued before the wait count too, or a quit posted just before would
     // never be seen.
-    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &completion, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke == WAIT_OBJECT_0) break;
+    woke = MsgWaitForMultipleObjectsEx(2, waitFor, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 1) break;
     if (woke == WAIT_FAILED) {
-      WaitForSingleObject(completion, INFINITE);
+      woke = WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
       break;
     }
     MSG message;
-    while (WaitForSingleObject(completion, 0) == WAIT_TIMEOUT && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (WaitForMultipleObjects(2, waitFor, FALSE, 0) == WAIT_TIMEOUT &&
+           PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         quit = true;
         exitCode = message.wParam;
@@ -106,10 +110,12 @@ void WaitTurningMessages(HANDLE completion) noexcept {
     }
   }
   if (quit) PostQuitMessage(static_cast<int>(exitCode));
+  return woke == WAIT_OBJECT_0;
 }
 
-// Sends the request and waits until it has been dealt with; false when the pipe did not
-// take it (then nobody will deal with it but the caller).
+// Sends the request and waits until it has been dealt with; false when nobody but the
+// caller will deal with it: the pipe did not take it, or the exception thread ended
+// before it was done.
 bool HandOver(TExceptionRequest& request) noexcept {
   HANDLE completion = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!completion) return false;
@@ -128,14 +134,17 @@ bool HandOver(TExceptionRequest& request) noexcept {
     request.CompletionEvent = nullptr;
     return false;
   }
+  const HANDLE waitFor[2] = {completion, ExceptionThreadHandle()};
   const bool crashedHere = request.ThreadId == GetCurrentThreadId();
+  bool done;
   if (crashedHere && GetCurrentThreadId() == MainThreadId() && !IsStackOverflow(request)) {
-    WaitTurningMessages(completion);
+    done = WaitTurningMessages(waitFor);
   } else {
-    WaitForSingleObject(completion, INFINITE);
+    done = WaitForMultipleObjects(2, waitFor, FALSE, INFINITE) == WAIT_OBJECT_0;
   }
   CloseHandle(completion);
-  return true;
+  request.CompletionEvent = nullptr;
+  return done;
 }
 
 }  // namespace

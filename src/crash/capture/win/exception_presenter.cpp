@@ -41,12 +41,12 @@ void ShowException(const std::shared_ptr<TISWException>& exception) {
 }
 
 void RestartAfter(const std::shared_ptr<TISWException>& exception) {
-  FinishPendingWork(exception, true);
+  FinishPendingWork(exception);
   RestartProcess(L"", true);
 }
 
 void CloseAfter(const std::shared_ptr<TISWException>& exception) {
-  FinishPendingWork(exception, true);
+  FinishPendingWork(exception);
   TerminateWithExitCode();
 }
 

@@ -56,6 +56,8 @@ DWORD WINAPI ExceptionThreadProc(void*) {
 
 DWORD ExceptionThreadId() noexcept { return gThreadId.load(); }
 
+HANDLE ExceptionThreadHandle() noexcept { return gThread; }
+
 bool StartExceptionThread() noexcept {
   if (gThread) return true;
   gShuttingDown = false;

@@ -12,5 +12,7 @@ inline constexpr char16_t kExceptionThreadName[] = u"Stackward - HandleException
 
 // 0 while none runs.
 DWORD ExceptionThreadId() noexcept;
+// nullptr while none runs; signalled when the thread has ended.
+HANDLE ExceptionThreadHandle() noexcept;
 
 }  // namespace palvetta

@@ -84,12 +84,11 @@ void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept {
   });
 }
 
-void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool /*wait*/) noexcept {
+void FinishPendingWork(const std::shared_ptr<TISWException>& exception) noexcept {
   if (!exception) return;
   RunGuarded([&] {
     if (exception->GetCreateBugReport() && exception->CriticalBugReportCallbackExists()) exception->GetBugReport_();
   });
-  // Nothing is sent yet, so nothing is waited for.
   AutoSaveIfDue(*exception, true);
 }
 
@@ -113,7 +112,7 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   });
   RunGuarded([&] { exception->Show(); });
   RunGuarded([&] { DecideAutomatically(*exception); });
-  FinishPendingWork(exception, false);
+  FinishPendingWork(exception);
   RunGuarded([&] { exception.reset(); });
 }
 

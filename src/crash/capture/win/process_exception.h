@@ -17,8 +17,9 @@ class TISWException;
 void ProcessException(const TExceptionRequest& request) noexcept;
 
 // The exception's work that must be done before the process ends or goes on: the full
-// report when a callback must see it, and the automatic save.
-void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool wait) noexcept;
+// report when a callback must see it, and the automatic save. (Reports are not sent yet,
+// so there is no send to wait for.)
+void FinishPendingWork(const std::shared_ptr<TISWException>& exception) noexcept;
 
 // Saves the report into the bug-report file when AutoSave says so, once per exception;
 // afterSending: called once sending is over (with AutoSaveIfNotSent only then, and only

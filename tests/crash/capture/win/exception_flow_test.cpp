@@ -86,6 +86,21 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
 }
 
+TEST_F(ExceptionFlowTest, StackOverflowsAreHandedOverFromAnotherThread) {
+  EXPECT_EQ(RunChild(L"worker-overflow"), 0u);
+  EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
+  EXPECT_NE(Report().find("RecurseWithoutEnd"), std::string::npos) << Report().substr(0, 4000);
+  std::filesystem::remove(report_);
+  // The main thread waits without turning its messages: it has no stack for them.
+  EXPECT_EQ(RunChild(L"main-overflow"), 1u);
+  EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
+}
+
+TEST_F(ExceptionFlowTest, AnExceptionTheFirstFilterNamesGetsNoReport) {
+  EXPECT_EQ(RunChild(L"filtered"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(report_));
+}
+
 TEST_F(ExceptionFlowTest, TwoWorkersCrashingAtOnceAreProcessedOneAfterTheOther) {
   EXPECT_EQ(RunChild(L"two-workers"), 0u);
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
@@ -96,9 +111,12 @@ TEST_F(ExceptionFlowTest, AFaultInsideAStepOfTheProcessingEndsThatStepOnly) {
   EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
 }
 
-TEST_F(ExceptionFlowTest, ARequestThePipeDoesNotTakeIsProcessedOnTheCrashedThread) {
-  EXPECT_EQ(RunChild(L"pipe-closed"), 0u);
-  EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
+TEST_F(ExceptionFlowTest, ARequestNobodyWillProcessIsProcessedOnTheCrashedThread) {
+  for (const wchar_t* fault : {L"pipe-closed", L"exception-thread-gone"}) {
+    std::filesystem::remove(report_);
+    EXPECT_EQ(RunChild(fault), 0u);
+    EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
+  }
 }
 
 TEST_F(ExceptionFlowTest, AQuitMessageDuringTheMainThreadsWaitIsKeptForAfterIt) {

@@ -10,9 +10,16 @@
 
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/capture/win/exception_request.h"
+#include "crash/capture/win/exception_thread.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
+
+// The class the shipped settings' first filter names: no bug report for it.
+class EDBEditError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 namespace {
 
@@ -20,19 +27,30 @@ volatile int* gUnmapped = reinterpret_cast<int*>(16);
 
 __attribute__((noinline)) void WriteThroughUnmappedPointer() { *gUnmapped = 1; }
 
+volatile bool gDeeper = true;
+
+__attribute__((noinline)) int RecurseWithoutEnd(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (!gDeeper) return frame[0];
+  return RecurseWithoutEnd(depth + 1) + frame[0];
+}
+
+DWORD WINAPI OverflowingWorker(void*) { return static_cast<DWORD>(RecurseWithoutEnd(0)); }
+
 DWORD WINAPI FaultingWorker(void*) {
   WriteThroughUnmappedPointer();
   return 0;
 }
 
 // 0 when the worker ended with its exception's code.
-int RunFaultingWorker() {
-  HANDLE worker = CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr);
+int RunFaultingWorker(LPTHREAD_START_ROUTINE work = &FaultingWorker, DWORD expectedCode = EXCEPTION_ACCESS_VIOLATION) {
+  HANDLE worker = CreateThread(nullptr, 0, work, nullptr, 0, nullptr);
   WaitForSingleObject(worker, INFINITE);
   DWORD code = 0;
   GetExitCodeThread(worker, &code);
   CloseHandle(worker);
-  return code == EXCEPTION_ACCESS_VIOLATION ? 0 : 5;
+  return code == expectedCode ? 0 : 5;
 }
 
 std::u16string Utf16(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
@@ -61,9 +79,20 @@ int wmain(int argc, wchar_t** argv) {
   if (!settings) return 4;
   settings->SetBugReportFile(Utf16(argv[1]));
   settings->SetGeneralShowSetting(palvetta::ssNothing);
+  settings->SetFilter1ShowSetting(palvetta::ssNothing);
   settings->SetAutoClipboard(false);
   settings->SetAutoRestart(restart ? 1 : 0);
   if (fault == L"worker-av") return RunFaultingWorker();
+  if (fault == L"worker-overflow") return RunFaultingWorker(&OverflowingWorker, EXCEPTION_STACK_OVERFLOW);
+  if (fault == L"main-overflow") return RecurseWithoutEnd(0);
+  if (fault == L"filtered") {
+    try {
+      throw EDBEditError("edit error");
+    } catch (...) {
+      palvetta::ReportEscapedException(true);
+    }
+    return 0;
+  }
   if (fault == L"two-workers") {
     // Both fault at once; the second is processed after the first and counted as its
     // repeat.
@@ -85,6 +114,12 @@ int wmain(int argc, wchar_t** argv) {
     palvetta::TExceptionActions actions;
     actions.Show = [](const std::shared_ptr<palvetta::TISWException>&) { WriteThroughUnmappedPointer(); };
     palvetta::SetExceptionActions(actions);
+    return RunFaultingWorker();
+  }
+  if (fault == L"exception-thread-gone") {
+    // The pipe still takes the request, but nobody reads it: the worker processes its own.
+    TerminateThread(palvetta::ExceptionThreadHandle(), 0);
+    WaitForSingleObject(palvetta::ExceptionThreadHandle(), INFINITE);
     return RunFaultingWorker();
   }
   if (fault == L"pipe-closed") {
