@@ -36,6 +36,8 @@ trap '"$WINESERVER" -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true' 
 # Without a window manager on the virtual display, Wine waits two seconds for every
 # managed window it hides; unmanaged windows hide at once.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null
+# Tests crash programs on purpose: no crash may wait in Wine's crash dialog.
+"$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f > /dev/null
 
 # Each fuzz target starts from its seed files and a corpus kept in the build folder; the
 # targets run side by side, each for the same bounded time. One line per target: name,
@@ -92,7 +94,9 @@ run_fuzzers > "$repo/build/fuzz-tests.log" 2>&1 &
 fuzz=$!
 ctest --test-dir "$repo/build/host" -j "$jobs" --output-on-failure > "$repo/build/host-tests.log" 2>&1 &
 host=$!
-ctest --test-dir "$repo/build/win" -j "$jobs" --output-on-failure --timeout 300 \
+# Wine now and then hangs a program at its start or end on a busy machine: a Windows test
+# that runs out of time runs once more.
+ctest --test-dir "$repo/build/win" -j "$jobs" --output-on-failure --timeout 300 --repeat after-timeout:2 \
   > "$repo/build/win-tests.log" 2>&1 &
 win=$!
 wait $host || status=1

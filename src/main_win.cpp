@@ -1,5 +1,5 @@
-// The program: applies the user's appearance, shows the main window and runs the message
-// loop until it closes.
+// The program: starts the crash reporter, applies the user's appearance, shows the main
+// window and runs the message loop until it closes.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -12,10 +12,12 @@
 #include "app/win/main_window.h"
 #include "base/win/program.h"
 #include "base/win/wide.h"
+#include "crash/capture/win/crash_reporter.h"
 #include "editors/editor_spec.h"
 #include "editors/win/item_editor_dialogs.h"
 #include "gui/appearance.h"
 #include "gui/win/action_binding.h"
+#include "gui/win/escaped_exceptions.h"
 #include "gui/win/form_environment.h"
 #include "gui/win/open_windows.h"
 #include "gui/win/registry_settings_store.h"
@@ -80,9 +82,14 @@ int Run(int showCommand) {
 }  // namespace palvetta
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  // The crash reporter runs before anything else and ends after everything else.
+  const palvetta::TCrashReporterScope crashReporter;
+  palvetta::SetEscapedExceptionHandler([]() noexcept { palvetta::ReportEscapedException(true); });
   try {
     return palvetta::Run(showCommand);
   } catch (const std::exception& error) {
+    // The program cannot go on; the reporter, when running, closes it after its report.
+    palvetta::ReportEscapedException(false);
     palvetta::ShowMessageBox(nullptr, std::string("Palvetta cannot go on: ") + error.what(),
                              "Palvetta", MB_OK | MB_ICONERROR);
     return 1;

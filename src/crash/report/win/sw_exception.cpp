@@ -207,7 +207,8 @@ void TISWException::RegisterBugReportCallback(TBugReportCallback callback, bool 
     FBugReportCallbacks.push_back({callback, critical});
     FMultiThreadedComplete = true;
   }
-  callback(FComplete, GetBugReport(false, kInfinite), *this);
+  const std::u16string text = GetBugReport(false, kInfinite);
+  RunGuarded([&] { callback(FComplete, text, *this); });
 }
 
 void TISWException::UnregisterBugReportCallback(TBugReportCallback callback) {

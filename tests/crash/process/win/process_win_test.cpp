@@ -16,6 +16,7 @@
 #include "base/case_folding.h"
 #include "base/path_text.h"
 #include "crash/process/stackward_exception.h"
+#include "crash/process/temp_folder_names.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/import_patch.h"
 #include "crash/process/win/live_object.h"
@@ -138,7 +139,8 @@ TEST(FoldersWin, ExecutableFolderTempFolderAndNames) {
   const std::u16string temp = GetReportTempFolder();
   ASSERT_FALSE(temp.empty());
   EXPECT_EQ(temp.back(), u'\\');
-  EXPECT_NE(Narrow(temp).find("crash_process_win_tests.Stackward\\"), std::string::npos) << Narrow(temp);
+  const std::u16string leaf = ReportTempFolderLeaf(u"crash_process_win_tests", GetCurrentProcessId()) + u"\\";
+  EXPECT_NE(temp.find(leaf), std::u16string::npos) << Narrow(temp);
   const std::u16string file = temp + u"a.txt";
   CloseHandle(CreateFileW(WidePtr(file), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   EXPECT_NE(GetFileAttributesW(WidePtr(file)), INVALID_FILE_ATTRIBUTES);
