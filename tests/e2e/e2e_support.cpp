@@ -3,6 +3,7 @@
 #include "base/win/program.h"
 #include "items/control_of_flow/control_of_flow_items.h"
 #include "model/batch_generator.h"
+#include "support/batch_runner.h"
 #include "support/project_files.h"
 
 namespace palvetta::e2e {
@@ -47,16 +48,11 @@ ProgramRun RunProgram(const fs::path& program, const std::vector<fs::path>& argu
   startup.hStdOutput = output;
   startup.hStdError = output;
   PROCESS_INFORMATION process{};
-  // Wine now and then fails to start a process on a busy machine, and succeeds a moment
-  // later: a few tries before giving up.
-  BOOL started = FALSE;
-  DWORD error = 0;
-  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-    if (attempt > 0) Sleep(1000);
-    started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                             nullptr, nullptr, &startup, &process);
-    if (!started) error = GetLastError();
-  }
+  const bool started = StartWithRetries([&] {
+    return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          nullptr, &startup, &process) != FALSE;
+  });
+  const DWORD error = GetLastError();
   CloseHandle(output);
   if (!started) throw std::runtime_error("cannot start " + PathToUtf8(program) + " (error " + std::to_string(error) + ")");
   ProgramRun run;

@@ -285,9 +285,11 @@ TBatchResult TBatchRunner::Run(const std::filesystem::path& batchFile) const {
   startup.hStdError = writeEnd.Get();
   PROCESS_INFORMATION info{};
   // Suspended until it is in the job, so that nothing it starts escapes the job.
-  if (!CreateProcessW(cmdExe.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED | CREATE_NO_WINDOW,
-                      environment.data(), workingDirectory.c_str(), &startup, &info)) {
+  if (!StartWithRetries([&] {
+        return CreateProcessW(cmdExe.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                              CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED | CREATE_NO_WINDOW,
+                              environment.data(), workingDirectory.c_str(), &startup, &info) != FALSE;
+      })) {
     Fail("Cannot start cmd.exe");
   }
   THandle process(info.hProcess);
@@ -375,6 +377,14 @@ TBatchResult TBatchRunner::Run(const std::filesystem::path& batchFile) const {
   result.ExitCode = exitCode;
   result.Output = DecodeOutput(bytes, OutputCodePage);
   return result;
+}
+
+bool StartWithRetries(const std::function<bool()>& start) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) Sleep(1000);
+    if (start()) return true;
+  }
+  return false;
 }
 
 std::vector<std::string> SplitOutput(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,5 +70,10 @@ class TBatchRunner {
 // The lines of a run's output, each without its line break (LF or CR LF); a last line
 // without one counts too.
 std::vector<std::string> SplitOutput(const std::string& text);
+
+// Wine now and then fails to start a process on a busy machine (an internal error) and
+// succeeds a moment later: runs start up to three times, a second apart, until it gives
+// true. The last error stays that of the last try.
+bool StartWithRetries(const std::function<bool()>& start);
 
 }  // namespace palvetta::e2e
