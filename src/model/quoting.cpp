@@ -240,10 +240,18 @@ std::string ShieldedArgument(std::string_view argument) {
 }
 
 std::string EscapeOutsideQuotes(std::string_view text, std::string_view characters) {
+  const bool escapesCarets = characters.find('^') != std::string_view::npos;
   std::string out;
   out.reserve(text.size());
   bool quoted = false;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!quoted && c == '^' && !escapesCarets && i + 1 < text.size()) {
+      // The text's own escape: cmd.exe takes the next character as it is, a quote too.
+      out += c;
+      out += text[++i];
+      continue;
+    }
     if (c == '"') quoted = !quoted;
     if (!quoted && characters.find(c) != std::string_view::npos) out += '^';
     out += c;

@@ -100,7 +100,9 @@ std::string AlwaysQuotedArgument(std::string_view argument);
 std::string ShieldedArgument(std::string_view argument);
 
 // A caret before each of the given characters where it stands outside double quotes,
-// as cmd.exe reads the line: the quote state flips at every double quote.
+// as cmd.exe reads the line: the quote state flips at every double quote. Unless carets
+// are among the characters, a caret outside quotes is the text's own escape: the character
+// after it (a double quote too) is kept as it is.
 std::string EscapeOutsideQuotes(std::string_view text, std::string_view characters);
 
 // Line breaks replaced by blanks: user text written into a line (a REM line, a label)

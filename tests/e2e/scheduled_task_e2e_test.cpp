@@ -1,7 +1,8 @@
 // SCHTASKS lines as the command receives them, through the argument-printing stand-in,
 // inside an IF block: the dates in the order of the machine's short date pattern (the
 // date order block picks the line), the task's command with inner quotes, "&" and
-// parentheses arriving as one argument, and a password's "%" arriving as typed.
+// parentheses arriving as one argument, and a password's "%" arriving as typed; a lone
+// inner quote leaves the rest of the line, the redirection too, as cmd.exe reads it.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,26 @@ TEST_F(ScheduledTaskBatch, DatesFollowTheMachinesOrderAndTheCommandStaysOneArgum
                      "argecho arg11=[cmd /c \"echo a & echo (b)\"]", "argecho arg12=[/SD]",
                      "argecho arg13=[" + std::string(date) + "]", "argecho arg14=[/IT]"}));
   }
+}
+
+TEST_F(ScheduledTaskBatch, ALoneQuoteInTheCommandLeavesTheRedirectionWorking) {
+  OpenIfBlock();
+  TSCHTASKSCreateItem& create = Project.Add<TSCHTASKSCreateItem>();
+  create.TN = "T";
+  create.TR = "say \"hi & (x)";
+  create.ST_Set = true;
+  create.ST = 7.5 / 24;  // 07:30
+  create.RedirectTo = PathToUtf8(Temp.Path() / L"schtasks log.txt");
+  CloseIfBlock();
+
+  const TBatchResult result = Run();
+  EXPECT_FALSE(result.TimedOut);
+  EXPECT_EQ(SplitOutput(result.Output), Lines{});
+  EXPECT_EQ(SplitOutput(ReadFileBytes(Temp.Path() / L"schtasks log.txt")),
+            (Lines{"argecho name=[schtasks.exe]", "argecho argc=10", "argecho arg1=[/Create]",
+                   "argecho arg2=[/SC]", "argecho arg3=[DAILY]", "argecho arg4=[/TN]", "argecho arg5=[T]",
+                   "argecho arg6=[/TR]", "argecho arg7=[say \"hi & (x)]", "argecho arg8=[/ST]",
+                   "argecho arg9=[07:30]", "argecho arg10=[/IT]"}));
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ TEST(SchtasksQuoting, ShieldOutsideQuotes) {
       {"\"x \\\"a|b<c>d^e\\\" y\"", "\"x \\\"a^|b^<c^>d^^e\\\" y\""},
       // Parentheses are the line's business (see the create item).
       {"\"x \\\"(a)\\\"\"", "\"x \\\"(a)\\\"\""},
+      // One inner quote: the closing quote is read outside quotes, so it gets a caret and
+      // the rest of the line (a redirection) stays outside quotes.
+      {"\"a \\\"b\"", "\"a \\\"b^\""},
+      {"\"x \\\"a & b\"", "\"x \\\"a ^& b^\""},
   };
   for (const auto& [argument, shielded] : cases) {
     SCOPED_TRACE(argument);

@@ -306,6 +306,9 @@ TEST(EscapeOutsideQuotes, TheQuoteStateFlipsAtEveryQuote) {
   EXPECT_EQ(EscapeOutsideQuotes("a(b) \"(c)\" (d", "()"), "a^(b^) \"(c)\" ^(d");
   EXPECT_EQ(EscapeOutsideQuotes("\"a\" & \"b & c", "&"), "\"a\" ^& \"b & c");
   EXPECT_EQ(EscapeOutsideQuotes("x|y", ""), "x|y");
+  // An escaped quote outside quotes flips nothing, unless carets are being escaped too.
+  EXPECT_EQ(EscapeOutsideQuotes("a ^\"(b)\" (c)", "()"), "a ^\"^(b^)\" (c)");
+  EXPECT_EQ(EscapeOutsideQuotes("a ^\"(b)\" (c)", "^()"), "a ^^\"(b)\" ^(c^)");
 }
 
 // A "%" that names a variable expands at run time; any other one is written as text.

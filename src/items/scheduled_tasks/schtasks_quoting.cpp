@@ -1,5 +1,7 @@
 #include "items/scheduled_tasks/schtasks_quoting.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "model/quoting.h"
 
@@ -20,7 +22,12 @@ std::string QuoteEscaped(std::string_view text) {
 }
 
 std::string ShieldOutsideQuotes(std::string_view argument) {
-  return EscapeOutsideQuotes(argument, "&|<>^");
+  std::string shielded = EscapeOutsideQuotes(argument, "&|<>^");
+  // After an odd number of quotes cmd.exe would read the rest of the line inside quotes,
+  // and a redirection after the argument would reach SCHTASKS as text. The last quote
+  // stands outside quotes then: with a caret it toggles nothing.
+  if (std::count(shielded.begin(), shielded.end(), '"') % 2 != 0) shielded.insert(shielded.rfind('"'), 1, '^');
+  return shielded;
 }
 
 bool IsBuiltinAccount(std::string_view name) {

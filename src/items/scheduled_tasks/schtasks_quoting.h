@@ -19,7 +19,8 @@ std::string SchtasksQuote(std::string_view text);
 std::string QuoteEscaped(std::string_view text);
 // An argument quoted with \" inside, with a caret before each of & | < > ^ that cmd.exe
 // reads outside quotes (each inner \" flips cmd's quote state too), so an "&" after an
-// inner quote cannot start a second command. Parentheses are left to the line as a whole.
+// inner quote cannot start a second command; an odd number of quotes leaves cmd.exe outside
+// quotes after it all the same. Parentheses are left to the line as a whole.
 std::string ShieldOutsideQuotes(std::string_view argument);
 // Whether the account is one of the built-in service accounts, which run without a
 // password (SYSTEM, LOCAL SERVICE, NETWORK SERVICE, with or without "NT AUTHORITY\", or
