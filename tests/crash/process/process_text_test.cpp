@@ -7,6 +7,7 @@
 #include "crash/process/auto_action.h"
 #include "crash/process/path_names.h"
 #include "crash/process/stackward_exception.h"
+#include "crash/process/temp_folder_names.h"
 #include "crash/process/thread_caption.h"
 #include "crash/process/thread_list.h"
 #include "support/ascii_text.h"
@@ -53,6 +54,19 @@ TEST(ProcessText, ExpandToExeFolder) {
   for (const auto& c : cases) {
     EXPECT_EQ(Narrow(ExpandToExeFolder(Widen(c.path), Widen(c.exe))), c.expected) << c.path;
   }
+}
+
+// Only a folder named exactly for a process of this program may be swept as its.
+TEST(ProcessText, ReportTempFolderNamesAndOwners) {
+  EXPECT_EQ(ReportTempFolderLeaf(u"palvetta", 0x1a2b), u"palvetta.Stackward$1a2b");
+  EXPECT_EQ(ReportTempFolderOwner(ReportTempFolderLeaf(u"palvetta", 0xffffffff), u"palvetta"), 0xffffffffu);
+  EXPECT_EQ(ReportTempFolderOwner(u"palvetta.Stackward$0", u"palvetta"), 0u);
+  for (const char16_t* leaf : {u"palvetta.Stackward$", u"palvetta.Stackward$1A2B", u"palvetta.Stackward$12x",
+                               u"palvetta.Stackward$100000000", u"other.Stackward$12", u"palvetta.Stackward12",
+                               u"palvetta2.Stackward$12", u"palvetta"}) {
+    EXPECT_EQ(ReportTempFolderOwner(leaf, u"palvetta"), std::nullopt) << Narrow(leaf);
+  }
+  EXPECT_EQ(ReportTempFolderOwner(u".Stackward$12", u""), std::nullopt);
 }
 
 TEST(ProcessText, ThreadCaptions) {

@@ -8,6 +8,7 @@
 #include "base/win/kernel_handles.h"
 #include "crash/process/thread_caption.h"
 #include "crash/process/win/process_facts.h"
+#include "crash/process/win/process_start.h"
 #include "crash/process/win/shared_security.h"
 
 namespace palvetta {
@@ -149,10 +150,7 @@ class TListMutex {
   bool FHeld = false;
 };
 
-std::wstring MappingName() {
-  const std::string name = "StackwardThreadNameBuf" + CardToHexPadA(GetCurrentProcessId());
-  return std::wstring(name.begin(), name.end());
-}
+std::wstring MappingName() { return PerProcessObjectName(L"StackwardThreadNameBuf", GetCurrentProcessId()); }
 
 // The debugger's thread-naming exception; a vectored handler swallows it when no
 // debugger took it first.

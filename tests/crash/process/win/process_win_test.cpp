@@ -156,6 +156,46 @@ TEST(FoldersWin, ExecutableFolderTempFolderAndNames) {
   EXPECT_TRUE(NeedsUnicode(u"snow \u2603 man"));
 }
 
+// The folder of a report that a send may still read stays; a start-up removes the folders
+// that ended processes left, never one of a running instance.
+TEST(FoldersWin, TemporaryFoldersOutliveHoldsAndRunningOwners) {
+  const std::u16string own = GetReportTempFolder();
+  ASSERT_FALSE(own.empty());
+  HoldReportTempFolder();
+  DeleteReportTempFolder();
+  EXPECT_NE(GetFileAttributesW(WidePtr(own)), INVALID_FILE_ATTRIBUTES) << "deleted while held";
+  ReleaseReportTempFolder();
+
+  // A process that has ended; its id stays unused while the handle is open.
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION ended{};
+  wchar_t line[] = L"cmd.exe /c exit 0";
+  ASSERT_TRUE(CreateProcessW(nullptr, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                             &ended));
+  ASSERT_EQ(WaitForSingleObject(ended.hProcess, 30000), WAIT_OBJECT_0);
+  const std::u16string base = own.substr(0, own.rfind(u'\\', own.size() - 2) + 1);
+  const std::u16string stem = u"crash_process_win_tests";
+  const std::u16string left = base + ReportTempFolderLeaf(stem, ended.dwProcessId);
+  const std::u16string foreign = base + stem + u".Stackward$notanid";
+  for (const std::u16string& folder : {left, foreign}) {
+    CreateDirectoryW(WidePtr(folder), nullptr);
+    CloseHandle(CreateFileW(WidePtr(folder + u"\\report.txt"), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  }
+
+  SweepReportTempFolders();
+  EXPECT_EQ(GetFileAttributesW(WidePtr(left)), INVALID_FILE_ATTRIBUTES) << Narrow(left);
+  EXPECT_NE(GetFileAttributesW(WidePtr(own)), INVALID_FILE_ATTRIBUTES) << "the running owner's folder";
+  EXPECT_NE(GetFileAttributesW(WidePtr(foreign)), INVALID_FILE_ATTRIBUTES) << "a name without a process id";
+
+  DeleteFileW(WidePtr(foreign + u"\\report.txt"));
+  RemoveDirectoryW(WidePtr(foreign));
+  CloseHandle(ended.hThread);
+  CloseHandle(ended.hProcess);
+  DeleteReportTempFolder();
+  EXPECT_EQ(GetFileAttributesW(WidePtr(own)), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(RegistryTextWin, WriteReadDelete) {
   const std::u16string key = u"Software\\PalvettaTests\\CrashProcess";
   EXPECT_TRUE(RegistryWriteStr(HKEY_CURRENT_USER, key, u"Name", u"J\u00fcrgen \u2603"));
