@@ -237,10 +237,13 @@ TEST(SWException, AHungCompletionIsAbortedAfterTheBoundedWait) {
   const auto module = std::make_shared<TTrapSettings>("CpuRegs", false);
   const auto exception = CrashWithContext(module);
   exception->SetCompleteWaitLimit(300);
+  // Hung for sure before the wait begins: on a busy machine the step might not be reached
+  // within the limit otherwise.
+  exception->StartCompletion();
+  while (!module->FTrapped) Sleep(10);
   const DWORD start = GetTickCount();
   const std::u16string text = exception->GetBugReport(true, TISWException::kInfinite);
   EXPECT_LT(GetTickCount() - start, 10000u);
-  EXPECT_TRUE(module->FTrapped);
   EXPECT_TRUE(exception->CompletionAborted());
   EXPECT_FALSE(exception->IsComplete());
   EXPECT_NE(text.find(u"callstack crc      : will be calculated soon"), std::u16string::npos);
