@@ -93,5 +93,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     palvetta::ShowMessageBox(nullptr, std::string("Palvetta cannot go on: ") + error.what(),
                              "Palvetta", MB_OK | MB_ICONERROR);
     return 1;
+  } catch (...) {
+    // Anything else thrown: left to the run time, it would end as a termination and the
+    // report would lose what was thrown.
+    palvetta::ReportEscapedException(false);
+    palvetta::ShowMessageBox(nullptr, "Palvetta cannot go on.", "Palvetta", MB_OK | MB_ICONERROR);
+    return 1;
   }
 }
