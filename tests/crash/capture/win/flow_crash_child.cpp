@@ -115,8 +115,9 @@ std::u16string Utf16(const wchar_t* text) { return std::u16string(reinterpret_ca
 
 void NoteModuleBase() {
   char text[32];
-  const int length = std::snprintf(text, sizeof text, "%llx",
-                                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr))));
+  const int length =
+      std::snprintf(text, sizeof text, "%llx",
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr))));
   HANDLE file = CreateFileW((gReportFile + L".base").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr);
@@ -186,8 +187,8 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t folder[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring note = std::wstring(GetCommandLineW()) + L"\n" + folder;
-    HANDLE file = CreateFileW((gReportFile + L".restarted").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileW((gReportFile + L".restarted").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, note.data(), static_cast<DWORD>(note.size() * sizeof(wchar_t)), &written, nullptr);
     CloseHandle(file);
