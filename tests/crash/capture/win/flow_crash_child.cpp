@@ -264,7 +264,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (fault == L"exception-thread-gone") {
     // The pipe still takes the request, but nobody reads it: the worker processes its own.
-    TerminateThread(palvetta::ExceptionThreadHandle(), 0);
+    // The thread is ended by the request that ends it at shut-down, not by
+    // TerminateThread: a thread killed at an arbitrary moment (still starting, say) can
+    // leave the system's own locks held, and under Wine the next CreateThread then hung.
+    palvetta::TExceptionRequest stop{};
+    if (!palvetta::SendExceptionRequest(stop)) return 7;
     WaitForSingleObject(palvetta::ExceptionThreadHandle(), INFINITE);
     return RunFaultingWorker();
   }
