@@ -22,6 +22,7 @@ struct TSecondBase : TPlainThing, std::runtime_error {
 TEST(ExceptionClass, NamesAndAncestors) {
   EXPECT_EQ(ObjectClassNameOf(&typeid(std::out_of_range)), "std::out_of_range");
   EXPECT_EQ(ObjectClassNameOf(&typeid(TStackwardException)), "palvetta::TStackwardException");
+  EXPECT_EQ(ObjectClassNameOf(&typeid(BcbTermination)), "BcbTermination");
   EXPECT_EQ(ObjectClassNameOf(nullptr), "Unknown");
 
   EXPECT_TRUE(IsClassOrAncestor(typeid(std::out_of_range), "std::logic_error"));

@@ -9,6 +9,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/child_process.h"
 
 namespace palvetta {
 namespace {
@@ -21,6 +24,67 @@ std::wstring ChildPath() {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   return (std::filesystem::path(path).parent_path() / L"flow_crash_child.exe").wstring();
 }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The value of the report's first header line of the name ("exception class    : X"
+// gives X); empty when there is none.
+std::string HeaderValue(const std::string& report, const std::string& name) {
+  for (const std::string& line : Lines(report)) {
+    if (line.empty()) break;
+    if (line.rfind(name + " ", 0) == 0) {
+      const size_t colon = line.find(": ");
+      return colon == std::string::npos ? std::string() : line.substr(colon + 2);
+    }
+  }
+  return {};
+}
+
+// The crashed thread's section comes first after the header: its title and its first
+// stack line in the child's own module.
+struct TCrashedThread {
+  std::string Title;
+  std::string FirstOwnFrame;
+};
+
+TCrashedThread CrashedThread(const std::string& report) {
+  const std::vector<std::string> lines = Lines(report);
+  size_t i = 0;
+  while (i < lines.size() && !lines[i].empty()) ++i;
+  TCrashedThread thread;
+  if (++i >= lines.size()) return thread;
+  thread.Title = lines[i];
+  for (++i; i < lines.size() && !lines[i].empty(); ++i) {
+    if (lines[i].find(" flow_crash_child.exe ") != std::string::npos) {
+      thread.FirstOwnFrame = lines[i];
+      break;
+    }
+  }
+  return thread;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A kind of crash: the exit code the shipped settings give it, the class and message the
+// report gives it, and the function where it happened, which must head the crashed
+// thread's own frames (not whoever caught it).
+struct TCrashKind {
+  const wchar_t* Fault;
+  DWORD ExitCode;
+  const char* Class;
+  const char* Message;
+  const char* Function;
+};
 
 class ExceptionFlowTest : public testing::Test {
  protected:
@@ -38,30 +102,16 @@ class ExceptionFlowTest : public testing::Test {
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  // The child's exit code; ~0u when it did not end in time.
   std::wstring CommandLine(const std::wstring& arguments) const {
     return L"\"" + ChildPath() + L"\" \"" + report_.wstring() + L"\" " + arguments;
   }
 
+  // The child's exit code; ~0u when it could not start or did not end in time.
   DWORD RunChild(const std::wstring& arguments) {
-    std::wstring line = CommandLine(arguments);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.wstring().c_str(), &startup,
-                        &child)) {
-      ADD_FAILURE() << "cannot start the child: " << GetLastError();
-      return ~0u;
-    }
-    DWORD code = ~0u;
-    if (WaitForSingleObject(child.hProcess, kChildTimeoutMs) == WAIT_OBJECT_0) {
-      GetExitCodeProcess(child.hProcess, &code);
-    } else {
-      TerminateProcess(child.hProcess, 99);
-    }
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    return code;
+    const e2e::TChildExit run = e2e::RunChildProcess(CommandLine(arguments), folder_, kChildTimeoutMs);
+    if (!run.Started) ADD_FAILURE() << "cannot start the child: " << run.StartError;
+    if (run.TimedOut) ADD_FAILURE() << "the child did not end in time";
+    return run.Started && !run.TimedOut ? run.ExitCode : ~0u;
   }
 
   std::string Report() const {
@@ -69,6 +119,17 @@ class ExceptionFlowTest : public testing::Test {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // Runs the child with the kind's fault and checks its exit code and report.
+  void ExpectReported(const TCrashKind& kind) {
+    SCOPED_TRACE(std::filesystem::path(kind.Fault).string());
+    std::filesystem::remove(report_);
+    EXPECT_EQ(RunChild(kind.Fault), kind.ExitCode);
+    const std::string report = Report();
+    EXPECT_EQ(HeaderValue(report, "exception class"), kind.Class) << report.substr(0, 3000);
+    EXPECT_EQ(HeaderValue(report, "exception message"), kind.Message);
+    EXPECT_TRUE(EndsWith(CrashedThread(report).FirstOwnFrame, kind.Function)) << report.substr(0, 4000);
   }
 
   std::filesystem::path folder_;
@@ -96,9 +157,48 @@ TEST_F(ExceptionFlowTest, StackOverflowsAreHandedOverFromAnotherThread) {
   EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
 }
 
-TEST_F(ExceptionFlowTest, AnExceptionTheFirstFilterNamesGetsNoReport) {
-  EXPECT_EQ(RunChild(L"filtered"), 0u);
-  EXPECT_FALSE(std::filesystem::exists(report_));
+TEST_F(ExceptionFlowTest, ACaughtExceptionOrOneTheFirstFilterNamesGetsNoReport) {
+  for (const wchar_t* fault : {L"caught-throw", L"filtered"}) {
+    std::filesystem::remove(report_);
+    EXPECT_EQ(RunChild(fault), 0u);
+    EXPECT_FALSE(std::filesystem::exists(report_)) << Report().substr(0, 2000);
+  }
+}
+
+// 0: the exception can go on, and the child ends by itself after the report.
+TEST_F(ExceptionFlowTest, ContinuableCrashesAreReportedWhereTheyHappenedAndTheProgramGoesOn) {
+  for (const TCrashKind& kind : {
+           TCrashKind{L"worker-throw", 0, "std::runtime_error", "thrown on a worker.", "ThrowOnWorker()"},
+           TCrashKind{L"window-throw", 0, "std::runtime_error", "thrown in a window procedure.",
+                      "ThrowInWindowProcedure()"},
+           TCrashKind{L"queued-throw", 0, "std::runtime_error", "thrown in a queued call.", "ThrowInQueuedCall()"},
+           TCrashKind{L"unknown-code", 0, "EExternalException", "External exception $e0f10a57.", "RaiseUnknownCode()"},
+       }) {
+    ExpectReported(kind);
+  }
+}
+
+// 1: closed after the report.
+TEST_F(ExceptionFlowTest, CrashesThatCannotGoOnAreReportedWhereTheyHappenedAndCloseTheProgram) {
+  for (const TCrashKind& kind : {
+           // The program's last catch hands over what escaped its run on the main thread.
+           TCrashKind{L"main-last-catch", 1, "std::runtime_error", "thrown on the main thread.", "ThrowOnMainThread()"},
+           // Without one, the run time's start-up code turns the throw into std::terminate.
+           TCrashKind{L"main-throw", 1, "BcbTermination", "Abnormal program termination.", "ThrowOnMainThread()"},
+           TCrashKind{L"noexcept-violation", 1, "BcbTermination", "Abnormal program termination.", "ThrowOnWorker()"},
+       }) {
+    ExpectReported(kind);
+  }
+}
+
+TEST_F(ExceptionFlowTest, AThreadNamedThroughTheDebuggersExceptionGoesOnAndCarriesItsNameIntoTheReport) {
+  // The child ends with 0 only when naming left no report and the later fault was the
+  // worker's end.
+  EXPECT_EQ(RunChild(L"named-worker-av"), 0u);
+  const std::string report = Report();
+  EXPECT_EQ(HeaderValue(report, "exception class"), "EAccessViolation") << report.substr(0, 3000);
+  EXPECT_TRUE(std::regex_match(CrashedThread(report).Title, std::regex("flow worker \xC3\xA4 \\(\\$[0-9a-f]+\\):")))
+      << CrashedThread(report).Title;
 }
 
 TEST_F(ExceptionFlowTest, TwoWorkersCrashingAtOnceAreProcessedOneAfterTheOther) {

@@ -1,10 +1,15 @@
 // A program that crashes as its command line says, with the whole reporter running and
 // the shipped settings, except that nothing is shown and the report goes where the test
 // wants it: flow_crash_child <report file> <fault> [restart]. It exits 0 when the reporter
-// lets it go on.
+// lets it go on, and notes its module's base address (hexadecimal) in "<report file>.base"
+// so that a test can place the report's addresses in the module.
+//
+// Each fault that a test finds in the report happens in a function of its own, so that
+// the report can be checked to point at the fault, not at whoever caught it.
 
 #include <windows.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -12,8 +17,12 @@
 #include "crash/capture/win/exception_request.h"
 #include "crash/capture/win/exception_thread.h"
 #include "crash/capture/win/restart_close.h"
+#include "crash/process/os_exceptions.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
+#include "gui/win/escaped_exceptions.h"
+#include "gui/win/ui_thread_queue.h"
+#include "gui/win/window.h"
 
 // The class the shipped settings' first filter names: no bug report for it.
 class EDBEditError : public std::runtime_error {
@@ -22,6 +31,10 @@ class EDBEditError : public std::runtime_error {
 };
 
 namespace {
+
+std::wstring gReportFile;
+
+bool ReportExists() { return GetFileAttributesW(gReportFile.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 volatile int* gUnmapped = reinterpret_cast<int*>(16);
 
@@ -36,9 +49,54 @@ __attribute__((noinline)) int RecurseWithoutEnd(int depth) {
   return RecurseWithoutEnd(depth + 1) + frame[0];
 }
 
+__attribute__((noinline)) void ThrowOnWorker() { throw std::runtime_error("thrown on a worker"); }
+__attribute__((noinline)) void ThrowOnMainThread() { throw std::runtime_error("thrown on the main thread"); }
+__attribute__((noinline)) void ThrowInWindowProcedure() { throw std::runtime_error("thrown in a window procedure"); }
+__attribute__((noinline)) void ThrowInQueuedCall() { throw std::runtime_error("thrown in a queued call"); }
+__attribute__((noinline)) void ThrowToBeCaught() { throw std::runtime_error("caught at once"); }
+
+// Calls a throwing function inside a noexcept one: the run time calls std::terminate.
+__attribute__((noinline)) void BreakNoexceptPromise() noexcept { ThrowOnWorker(); }
+
+constexpr DWORD kUnknownCode = 0xE0F10A57;
+
+__attribute__((noinline)) void RaiseUnknownCode() { RaiseException(kUnknownCode, 0, 0, nullptr); }
+
+// The debugger's naming exception for the calling thread, as a 64-bit program raises it:
+// type, the name's address, thread id -1 (the caller) with flags 0.
+void NameThisThread(const char* utf8Name) {
+  const ULONG_PTR parameters[3] = {0x1000, reinterpret_cast<ULONG_PTR>(utf8Name), 0xFFFFFFFF};
+  RaiseException(palvetta::kThreadNamingCode, 0, 3, parameters);
+}
+
 DWORD WINAPI OverflowingWorker(void*) { return static_cast<DWORD>(RecurseWithoutEnd(0)); }
 
 DWORD WINAPI FaultingWorker(void*) {
+  WriteThroughUnmappedPointer();
+  return 0;
+}
+
+DWORD WINAPI ThrowingWorker(void*) {
+  ThrowOnWorker();
+  return 0;
+}
+
+DWORD WINAPI NoexceptBreakingWorker(void*) {
+  BreakNoexceptPromise();
+  return 0;
+}
+
+DWORD WINAPI RaisingWorker(void*) {
+  RaiseUnknownCode();
+  return 0;
+}
+
+// Set when naming the thread went on at once and left no report.
+volatile bool gNamedQuietly = false;
+
+DWORD WINAPI NamingWorker(void*) {
+  NameThisThread("flow worker \xC3\xA4");  // UTF-8
+  gNamedQuietly = !ReportExists();
   WriteThroughUnmappedPointer();
   return 0;
 }
@@ -55,21 +113,82 @@ int RunFaultingWorker(LPTHREAD_START_ROUTINE work = &FaultingWorker, DWORD expec
 
 std::u16string Utf16(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
 
+void NoteModuleBase() {
+  char text[32];
+  const int length =
+      std::snprintf(text, sizeof text, "%llx",
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr))));
+  HANDLE file = CreateFileW((gReportFile + L".base").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr);
+  CloseHandle(file);
+}
+
+// A window of the program's toolkit: a message throws, another answers.
+constexpr UINT kThrowMessage = WM_APP + 1;
+constexpr UINT kAnswerMessage = WM_APP + 2;
+constexpr LRESULT kAnswer = 42;
+
+class TThrowingWindow : public palvetta::TWindow {
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kThrowMessage) ThrowInWindowProcedure();
+    if (message == kAnswerMessage) return kAnswer;
+    return TWindow::HandleMessage(message, wParam, lParam);
+  }
+};
+
+int ThrowInWindow() {
+  TThrowingWindow window;
+  palvetta::TWindowArgs args;
+  args.Owner = HWND_MESSAGE;  // a message-only window: no display needed
+  args.Style = 0;
+  window.Create(args);
+  // The procedure's guard answers 0 for the message whose exception it handed over, and
+  // the window goes on answering.
+  if (SendMessageW(window.Handle(), kThrowMessage, 0, 0) != 0) return 7;
+  return SendMessageW(window.Handle(), kAnswerMessage, 0, 0) == kAnswer ? 0 : 8;
+}
+
+int ThrowInQueue() {
+  palvetta::TUiThreadQueue queue;
+  bool done = false;
+  queue.Poster().Post([] { ThrowInQueuedCall(); });
+  // Queued calls run in order: this one runs only when the message loop went on.
+  queue.Poster().Post([&done] { done = true; });
+  MSG message;
+  while (!done && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  return done ? 0 : 7;
+}
+
+int CatchAThrow() {
+  try {
+    ThrowToBeCaught();
+  } catch (const std::runtime_error&) {
+    return 0;
+  }
+  return 7;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   palvetta::TCrashReporterScope reporter;
+  // As the program does: exceptions escaping a window procedure or a queued call go to
+  // the reporter, and the program goes on.
+  palvetta::SetEscapedExceptionHandler([]() noexcept { palvetta::ReportEscapedException(true); });
   if (argc < 3) return 3;
+  gReportFile = argv[1];
   const std::wstring fault = argv[2];
   const bool restart = argc > 3 && std::wstring(argv[3]) == L"restart";
   // A restarted instance finds the report of its predecessor, notes its command line and
   // current folder beside it and ends.
-  if (restart && GetFileAttributesW(argv[1]) != INVALID_FILE_ATTRIBUTES) {
+  if (restart && ReportExists()) {
     wchar_t folder[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, folder);
     const std::wstring note = std::wstring(GetCommandLineW()) + L"\n" + folder;
-    HANDLE file = CreateFileW((std::wstring(argv[1]) + L".restarted").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              0, nullptr);
+    HANDLE file =
+        CreateFileW((gReportFile + L".restarted").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, note.data(), static_cast<DWORD>(note.size() * sizeof(wchar_t)), &written, nullptr);
     CloseHandle(file);
@@ -82,9 +201,36 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetFilter1ShowSetting(palvetta::ssNothing);
   settings->SetAutoClipboard(false);
   settings->SetAutoRestart(restart ? 1 : 0);
+  NoteModuleBase();
   if (fault == L"worker-av") return RunFaultingWorker();
   if (fault == L"worker-overflow") return RunFaultingWorker(&OverflowingWorker, EXCEPTION_STACK_OVERFLOW);
   if (fault == L"main-overflow") return RecurseWithoutEnd(0);
+  if (fault == L"worker-throw") return RunFaultingWorker(&ThrowingWorker, palvetta::kGccCxxExceptionCode);
+  if (fault == L"main-throw") {
+    ThrowOnMainThread();
+    return 6;
+  }
+  if (fault == L"main-last-catch") {
+    // What escapes the program's run reaches its entry's last catch, which hands it over.
+    try {
+      ThrowOnMainThread();
+    } catch (const std::exception&) {
+      palvetta::ReportEscapedException(false);
+    }
+    return 6;
+  }
+  if (fault == L"window-throw") return ThrowInWindow();
+  if (fault == L"queued-throw") return ThrowInQueue();
+  if (fault == L"caught-throw") return CatchAThrow();
+  if (fault == L"noexcept-violation") {
+    RunFaultingWorker(&NoexceptBreakingWorker);
+    return 6;
+  }
+  if (fault == L"unknown-code") return RunFaultingWorker(&RaisingWorker, kUnknownCode);
+  if (fault == L"named-worker-av") {
+    const int result = RunFaultingWorker(&NamingWorker);
+    return result != 0 ? result : gNamedQuietly ? 0 : 7;
+  }
   if (fault == L"filtered") {
     try {
       throw EDBEditError("edit error");
@@ -118,7 +264,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (fault == L"exception-thread-gone") {
     // The pipe still takes the request, but nobody reads it: the worker processes its own.
-    TerminateThread(palvetta::ExceptionThreadHandle(), 0);
+    // The thread is ended by the request that ends it at shut-down, not by
+    // TerminateThread: a thread killed at an arbitrary moment (still starting, say) can
+    // leave the system's own locks held, and under Wine the next CreateThread then hung.
+    palvetta::TExceptionRequest stop{};
+    if (!palvetta::SendExceptionRequest(stop)) return 7;
     WaitForSingleObject(palvetta::ExceptionThreadHandle(), INFINITE);
     return RunFaultingWorker();
   }
@@ -136,7 +286,7 @@ int wmain(int argc, wchar_t** argv) {
       palvetta::ReportEscapedException(true);
     }
     // The report is there: the quit did not end the wait early; and it is still queued.
-    if (GetFileAttributesW(argv[1]) == INVALID_FILE_ATTRIBUTES) return 7;
+    if (!ReportExists()) return 7;
     MSG message;
     if (!PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return 8;
     return message.wParam == 7 ? 0 : 9;

@@ -1,0 +1,45 @@
+// Runs a program that may crash and prints its exit code as Windows sees it, for tests
+// driven from the Linux side, which cannot trust Wine's Unix exit status after a crash:
+//   crash_child_runner <folder> <program> [argument ...]
+// starts the program in the folder with the arguments (each quoted) and prints one line:
+// "exit code: N" (decimal), "timed out", or "cannot start: ERROR".
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/child_process.h"
+
+namespace {
+
+constexpr DWORD kChildTimeoutMs = 60000;
+
+std::wstring Quoted(const std::wstring& argument) { return L"\"" + argument + L"\""; }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 3) {
+    std::printf("usage: crash_child_runner FOLDER PROGRAM [ARGUMENT ...]\n");
+    return 2;
+  }
+  std::wstring commandLine = Quoted(argv[2]);
+  for (int i = 3; i < argc; ++i) {
+    if (std::wstring(argv[i]).find(L'"') != std::wstring::npos) {
+      std::printf("cannot start: an argument holds a double quote\n");
+      return 2;
+    }
+    commandLine += L" " + Quoted(argv[i]);
+  }
+  const palvetta::e2e::TChildExit run = palvetta::e2e::RunChildProcess(commandLine, argv[1], kChildTimeoutMs);
+  if (!run.Started) {
+    std::printf("cannot start: %lu\n", run.StartError);
+  } else if (run.TimedOut) {
+    std::printf("timed out\n");
+  } else {
+    std::printf("exit code: %lu\n", run.ExitCode);
+  }
+  std::fflush(stdout);
+  return 0;
+}
