@@ -1,6 +1,6 @@
 #pragma once
-// The window a user sees when another program starts: its first visible top-level window
-// that no other window owns.
+// The windows a user sees when another program runs: its first visible top-level window
+// that no other window owns, or its visible top-level window of a given class.
 
 #include <windows.h>
 
@@ -8,5 +8,8 @@ namespace palvetta {
 
 // nullptr while the process shows no such window.
 HWND FirstVisibleWindow(DWORD processId);
+
+// nullptr while the process shows no top-level window of the class.
+HWND VisibleWindowOfClass(DWORD processId, const wchar_t* className);
 
 }  // namespace palvetta
