@@ -46,4 +46,8 @@ for bench in "${wine_benches[@]}"; do
   echo "=== ${bench##*/} (Wine)"
   "$WINE" "$win_build/$bench.exe" "Z:$win_build/$bench-dwarf.exe" || status=$?
 done
+
+# The crash reporter's own costs in the same build: from a fault to its report, a caught
+# throw with and without the reporter, the program's start with the reporter on and off.
+"$repo/scripts/bench_reporter.sh" || status=$?
 exit "$status"

@@ -22,30 +22,19 @@ std::atomic<bool> gRecording{false};
 
 // Which values point into code, remembering the regions the system named, code or not: a
 // throw's stack holds mostly a few kinds of values (stack addresses, a handful of code
-// modules), so a few regions answer nearly every question without asking the system.
+// modules and heap blocks), so the regions noted answer nearly every question without
+// asking the system again.
 class TRememberingCodeRanges final : public ICodeRanges {
  public:
   bool IsCode(uint64_t address) const noexcept override {
-    for (size_t i = 0; i < FCount; ++i) {
-      if (address - FRegions[i].Begin < FRegions[i].Size) return FRegions[i].Code;
-    }
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) != sizeof info) return false;
-    constexpr DWORD executable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    const bool code = info.State == MEM_COMMIT && info.Type == MEM_IMAGE && (info.Protect & executable) != 0;
-    if (FCount < kRegions) {
-      FRegions[FCount++] = {reinterpret_cast<uint64_t>(info.BaseAddress), info.RegionSize, code};
-    }
-    return code;
+    const TRegion* region = RegionOf(address);
+    return region && region->Code;
   }
 
-  // Whether [address, address + count) lies in one readable code region noted before.
-  bool InKnownCode(uint64_t address, size_t count) const noexcept {
-    for (size_t i = 0; i < FCount; ++i) {
-      const uint64_t offset = address - FRegions[i].Begin;
-      if (FRegions[i].Code && offset < FRegions[i].Size && FRegions[i].Size - offset >= count) return true;
-    }
-    return false;
+  // Whether [address, address + count) lies in one region of code that can be read.
+  bool InReadableCode(uint64_t address, size_t count) const noexcept {
+    const TRegion* region = RegionOf(address);
+    return region && region->ReadableCode && region->Size - (address - region->Begin) >= count;
   }
 
  private:
@@ -53,25 +42,46 @@ class TRememberingCodeRanges final : public ICodeRanges {
     uint64_t Begin;
     uint64_t Size;
     bool Code;
+    bool ReadableCode;
   };
-  static constexpr size_t kRegions = 16;
+  static constexpr size_t kRegions = 64;
+
+  // The region holding address, noted or asked for; nullptr when the system cannot tell.
+  // Once the table is full the latest answer stands in the spare entry.
+  const TRegion* RegionOf(uint64_t address) const noexcept {
+    for (size_t i = 0; i < FCount; ++i) {
+      if (address - FRegions[i].Begin < FRegions[i].Size) return &FRegions[i];
+    }
+    if (address - FSpare.Begin < FSpare.Size) return &FSpare;
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) != sizeof info) return nullptr;
+    constexpr DWORD executable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    constexpr DWORD readable = PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    const bool image = info.State == MEM_COMMIT && info.Type == MEM_IMAGE && (info.Protect & PAGE_GUARD) == 0;
+    TRegion& entry = FCount < kRegions ? FRegions[FCount++] : FSpare;
+    entry = {reinterpret_cast<uint64_t>(info.BaseAddress), info.RegionSize, image && (info.Protect & executable) != 0,
+             image && (info.Protect & readable) != 0};
+    return &entry;
+  }
+
   mutable TRegion FRegions[kRegions] = {};
+  mutable TRegion FSpare = {};
   mutable size_t FCount = 0;
 };
 
-// Reads the throwing thread's own stack and known code directly; anything else through
-// the fault-free reader.
+// Reads the throwing thread's own stack and the readable code of loaded images, nothing
+// else: that is all the prepared stack needs (a frame chain off the stack is no chain; an
+// indirect call's target stays unknown), and a fault-free read of other memory would cost
+// far more than the throw itself (under Wine a round trip to the server each time).
 class TThrowStackReader final : public IMemoryReader {
  public:
   TThrowStackReader(uint64_t stackLow, uint64_t stackHigh, const TRememberingCodeRanges& code) noexcept
       : FLow(stackLow), FHigh(stackHigh), FCode(code) {}
   bool Read(uint64_t address, void* out, size_t count) const noexcept override {
     const bool onStack = address >= FLow && address < FHigh && FHigh - address >= count;
-    if (onStack || FCode.InKnownCode(address, count)) {
-      std::memcpy(out, reinterpret_cast<const void*>(address), count);
-      return true;
-    }
-    return SafeReadMemory(static_cast<uintptr_t>(address), out, count, nullptr);
+    if (!onStack && !FCode.InReadableCode(address, count)) return false;
+    std::memcpy(out, reinterpret_cast<const void*>(address), count);
+    return true;
   }
 
  private:
