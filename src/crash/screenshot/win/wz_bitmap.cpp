@@ -1,5 +1,6 @@
 #include "crash/screenshot/win/wz_bitmap.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/win/kernel_handles.h"
@@ -39,8 +40,12 @@ bool WriteNewFile(std::u16string_view fileName, std::string_view bytes) noexcept
 
 std::shared_ptr<TIWzBitmap> TIWzBitmap::Create(int width, int height) noexcept {
   if (width <= 0 || height <= 0) return nullptr;
-  std::shared_ptr<TIWzBitmap> bitmap(new (std::nothrow) TIWzBitmap, [](TIWzBitmap* p) { delete p; });
-  if (!bitmap) return nullptr;
+  std::shared_ptr<TIWzBitmap> bitmap;
+  try {
+    bitmap.reset(new TIWzBitmap);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   BITMAPINFOHEADER& header = bitmap->FBIH;
   header.biSize = sizeof header;
   header.biWidth = width;
