@@ -16,4 +16,7 @@ namespace palvetta {
 uint64_t DeflateBuffer(const void* source, void* destination, uint64_t sourceLength,
                        uint64_t destinationLength);
 
+// A compressor of DeflateBuffer's kind, for callers whose tests make compression fail.
+using TDeflateFunction = uint64_t (*)(const void*, void*, uint64_t, uint64_t);
+
 }  // namespace palvetta

@@ -43,7 +43,6 @@ struct TZipEntryData {
 inline constexpr uint16_t kZipStored = 0;
 inline constexpr uint16_t kZipDeflated = 8;
 
-using TDeflateFunction = uint64_t (*)(const void*, void*, uint64_t, uint64_t);
 TZipEntryData CompressZipEntry(std::string_view contents, TDeflateFunction deflate = DeflateBuffer);
 
 }  // namespace palvetta
