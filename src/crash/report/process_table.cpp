@@ -33,6 +33,14 @@ struct TProcessCells {
 
 }  // namespace
 
+TProcessRow ProcessRowOf(const TProcessRecord& record) {
+  TProcessRow row;
+  row.Path = record.ImageName.empty() ? u"Idle" : record.ImageName;
+  row.ProcessId = static_cast<uint32_t>(record.ProcessId);
+  row.SessionId = record.SessionId;
+  return row;
+}
+
 std::u16string PriorityText(int32_t priorityClass) {
   switch (priorityClass) {
     case 0:

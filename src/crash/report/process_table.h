@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "crash/process/process_records.h"
+
 namespace palvetta {
 
 struct TProcessRow {
@@ -18,6 +20,10 @@ struct TProcessRow {
   uint32_t GdiObjects = 0;
   uint32_t UserObjects = 0;
 };
+
+// A process of the system's list as a row of the table: its image name ("Idle" for the
+// process that has none), id and session; not opened yet (priority -1, no counts).
+TProcessRow ProcessRowOf(const TProcessRecord& record);
 
 // "normal", "idle", "high", "realtime", "below normal", "above normal"; empty for 0 and
 // -1; any other value as "$" and lower-case hexadecimal.

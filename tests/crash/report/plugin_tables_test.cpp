@@ -58,6 +58,17 @@ TEST(HardwareList, ClassesAndDevicesSortedAsTheyAreAdded) {
             "  - Keyboard");
 }
 
+TEST(ProcessTable, TheProcessWithoutImageNameIsIdle) {
+  const TProcessRow idle = ProcessRowOf({u"", 0, 0});
+  EXPECT_EQ(idle.Path, u"Idle");
+  EXPECT_EQ(idle.PriorityClass, -1);
+  const TProcessRow named = ProcessRowOf({u"smss.exe", 0x1c8, 2});
+  EXPECT_EQ(named.Path, u"smss.exe");
+  EXPECT_EQ(named.ProcessId, 0x1c8u);
+  EXPECT_EQ(named.SessionId, 2u);
+  EXPECT_EQ(Narrow(ProcessTableText(std::vector<TProcessRow>{idle})), "0 Idle 0 0  ");
+}
+
 TEST(ProcessTable, PriorityNames) {
   const struct {
     int32_t Priority;

@@ -77,10 +77,7 @@ std::u16string ProcessesPluginText() {
   std::vector<TProcessRow> rows;
   rows.reserve(records.size());
   for (const TProcessRecord& record : records) {
-    TProcessRow row;
-    row.ProcessId = static_cast<uint32_t>(record.ProcessId);
-    row.SessionId = record.SessionId;
-    row.Path = record.ImageName.empty() ? u"Idle" : record.ImageName;
+    TProcessRow row = ProcessRowOf(record);
     if (const std::u16string fullName = names.FullName(row.ProcessId); !fullName.empty()) row.Path = fullName;
     ReadProcessCounts(row);
     rows.push_back(std::move(row));
