@@ -20,6 +20,15 @@ std::u16string DriverSuffix(const TDeviceDriver& driver) {
   return version.empty() ? std::u16string() : u" (driver " + version + u")";
 }
 
+void THardwareList::AddDevice(const TDeviceFacts& device) {
+  const std::u16string& className = device.ClassName;
+  if (className == u"LegacyDriver" || className == u"Unknown" || className == u"Volume") return;
+  if (SameTextW(std::u16string_view(device.HardwareId).substr(0, 3), u"sw\\")) return;
+  const std::u16string& title = device.ClassDisplayName.empty() ? device.ClassGuid : device.ClassDisplayName;
+  if (title.empty() || device.Hidden) return;
+  Add(title, device.FriendlyName.empty() ? device.Description : device.FriendlyName, device.Driver);
+}
+
 void THardwareList::Add(std::u16string_view className, std::u16string_view description, const TDeviceDriver& driver) {
   auto place = std::find_if(FClasses.begin(), FClasses.end(),
                             [&](const TClass& known) { return CompareTextW(known.Name, className) >= 0; });

@@ -58,6 +58,42 @@ TEST(HardwareList, ClassesAndDevicesSortedAsTheyAreAdded) {
             "  - Keyboard");
 }
 
+TEST(HardwareList, WhichDevicesAreListedAndUnderWhatNames) {
+  const struct {
+    const char* Case;
+    const char16_t *ClassName, *HardwareId, *ClassGuid, *ClassDisplayName, *FriendlyName, *Description;
+    bool Hidden;
+    const char* Text;
+  } cases[] = {
+      {"a class with a display name", u"Keyboard", u"HID\\VID_1", u"{4d36e96b}", u"Keyboards", u"", u"HID Keyboard",
+       false, "+ Keyboards\r\n  - HID Keyboard"},
+      {"a class without", u"Keyboard", u"", u"{4d36e96b}", u"", u"", u"HID Keyboard", false,
+       "+ {4d36e96b}\r\n  - HID Keyboard"},
+      {"the friendly name first", u"Ports", u"", u"{g}", u"Ports", u"COM1 port", u"Serial", false,
+       "+ Ports\r\n  - COM1 port"},
+      {"no class", u"Other", u"", u"", u"", u"", u"Thing", false, ""},
+      {"legacy driver", u"LegacyDriver", u"", u"{g}", u"Non-PnP", u"", u"Beep", false, ""},
+      {"unknown", u"Unknown", u"", u"{g}", u"Unknown", u"", u"?", false, ""},
+      {"volume", u"Volume", u"", u"{g}", u"Volumes", u"", u"C:", false, ""},
+      {"class names compare exactly", u"volume", u"", u"{g}", u"Volumes", u"", u"C:", false, "+ Volumes\r\n  - C:"},
+      {"software device", u"System", u"SW\\{b}", u"{g}", u"System", u"", u"Bus", false, ""},
+      {"hidden", u"System", u"ROOT\\A", u"{g}", u"System", u"", u"Bus", true, ""},
+  };
+  for (const auto& c : cases) {
+    TDeviceFacts device;
+    device.ClassName = c.ClassName;
+    device.HardwareId = c.HardwareId;
+    device.ClassGuid = c.ClassGuid;
+    device.ClassDisplayName = c.ClassDisplayName;
+    device.FriendlyName = c.FriendlyName;
+    device.Description = c.Description;
+    device.Hidden = c.Hidden;
+    THardwareList list;
+    list.AddDevice(device);
+    EXPECT_EQ(Narrow(list.Text()), c.Text) << c.Case;
+  }
+}
+
 TEST(ProcessTable, TheProcessWithoutImageNameIsIdle) {
   const TProcessRow idle = ProcessRowOf({u"", 0, 0});
   EXPECT_EQ(idle.Path, u"Idle");

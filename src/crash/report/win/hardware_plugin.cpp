@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "base/text_search.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/process/win/registry_text.h"
 #include "crash/report/hardware_list.h"
@@ -81,32 +80,28 @@ class TDeviceInstaller {
   }
 
   void AddDevice(HDEVINFO devices, SP_DEVINFO_DATA& device, THardwareList& list) const {
-    const std::u16string className = Property(devices, device, SPDRP_CLASS);
-    if (className == u"LegacyDriver" || className == u"Unknown" || className == u"Volume") return;
-    const std::u16string hardwareId = Property(devices, device, SPDRP_HARDWAREID);
-    if (SameTextW(std::u16string_view(hardwareId).substr(0, 3), u"sw\\")) return;
-    const std::u16string classGuid = Property(devices, device, SPDRP_CLASSGUID);
-    std::u16string title = RegistryReadStr(HKEY_LOCAL_MACHINE, kClassKey + classGuid, u"");
-    if (title.empty()) title = classGuid;
-    if (title.empty()) return;
-    std::u16string description = Property(devices, device, SPDRP_FRIENDLYNAME);
-    if (description.empty()) description = Property(devices, device, SPDRP_DEVICEDESC);
+    TDeviceFacts facts;
+    facts.ClassName = Property(devices, device, SPDRP_CLASS);
+    facts.HardwareId = Property(devices, device, SPDRP_HARDWAREID);
+    facts.ClassGuid = Property(devices, device, SPDRP_CLASSGUID);
+    if (!facts.ClassGuid.empty()) {
+      facts.ClassDisplayName = RegistryReadStr(HKEY_LOCAL_MACHINE, kClassKey + facts.ClassGuid, u"");
+    }
+    facts.FriendlyName = Property(devices, device, SPDRP_FRIENDLYNAME);
+    facts.Description = Property(devices, device, SPDRP_DEVICEDESC);
     const std::u16string driver = Property(devices, device, SPDRP_DRIVER);
-    TDeviceDriver facts;
     if (!driver.empty()) {
       const std::u16string driverKey = kClassKey + driver;
       DWORD characteristics = 0;
       DWORD size = sizeof characteristics;
-      if (RegGetValueW(HKEY_LOCAL_MACHINE, WidePtr(driverKey), L"Characteristics", RRF_RT_REG_DWORD, nullptr,
-                       &characteristics, &size) == ERROR_SUCCESS &&
-          (characteristics & kHiddenDevice) != 0) {
-        return;
-      }
-      facts.Provider = RegistryReadStr(HKEY_LOCAL_MACHINE, driverKey, u"ProviderName");
-      facts.Version = RegistryReadStr(HKEY_LOCAL_MACHINE, driverKey, u"DriverVersion");
-      facts.Date = RegistryReadStr(HKEY_LOCAL_MACHINE, driverKey, u"DriverDate");
+      facts.Hidden = RegGetValueW(HKEY_LOCAL_MACHINE, WidePtr(driverKey), L"Characteristics", RRF_RT_REG_DWORD,
+                                  nullptr, &characteristics, &size) == ERROR_SUCCESS &&
+                     (characteristics & kHiddenDevice) != 0;
+      facts.Driver.Provider = RegistryReadStr(HKEY_LOCAL_MACHINE, driverKey, u"ProviderName");
+      facts.Driver.Version = RegistryReadStr(HKEY_LOCAL_MACHINE, driverKey, u"DriverVersion");
+      facts.Driver.Date = RegistryReadStr(HKEY_LOCAL_MACHINE, driverKey, u"DriverDate");
     }
-    list.Add(title, description, facts);
+    list.AddDevice(facts);
   }
 
   HMODULE FLibrary = nullptr;
