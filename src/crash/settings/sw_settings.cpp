@@ -180,7 +180,10 @@ std::u16string TISWSettings::GetPropStr(std::string_view name) { return ReadStr(
 void TISWSettings::Expand(const TKey& key, std::u16string& text) {
   // The frozen message is shown while the program hangs: nothing may be looked up then.
   if (key.Row == sidFrozenMsg) return;
-  TPlaceholderValues values = ExceptionPlaceholderValues();
+  text = ExpandText(std::move(text), ExceptionPlaceholderValues());
+}
+
+std::u16string TISWSettings::ExpandText(std::u16string text, TPlaceholderValues values) {
   values.ModVersionVar = FVersionVar;
   IPlaceholderFacts& facts = FHost.PlaceholderFacts();
   const uintptr_t executable = facts.ExecutableModule();
@@ -190,6 +193,7 @@ void TISWSettings::Expand(const TKey& key, std::u16string& text) {
     values.AppVersionVar = main->FVersionVar;
   }
   ExpandPlaceholders(facts, FModule, text, values);
+  return text;
 }
 
 template <class T>

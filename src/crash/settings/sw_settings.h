@@ -126,6 +126,9 @@ class TISWSettings : public ISWModuleSettings, public ISWSettingsEx, public ISet
   bool SetPropDw(std::string_view name, uint32_t value) { return SetPropInt(name, static_cast<int32_t>(value)); }
   // The lists write their text form back through this.
   void SetListText(TSettingsList list, std::u16string_view text) override;
+  // The text with its placeholders expanded as this object's settings texts are, but the
+  // exception's placeholders taken from values (their version texts are this object's).
+  std::u16string ExpandText(std::u16string text, TPlaceholderValues values);
 
   // A setting's key and its row of the settings table (-1 for a name no row has).
   struct TKey {

@@ -6,6 +6,7 @@
 
 #include "crash/process/auto_action.h"
 #include "crash/process/path_names.h"
+#include "crash/process/process_records.h"
 #include "crash/process/stackward_exception.h"
 #include "crash/process/temp_folder_names.h"
 #include "crash/process/thread_caption.h"
@@ -93,27 +94,46 @@ TEST(ProcessText, ThreadCaptions) {
   }
 }
 
-// A record list as the system lays it out: process records, each followed by its threads.
+// A record list as the system lays it out: process records, each followed by its threads,
+// the image names behind the last record (pointed to from their records).
 class TRecordList {
  public:
-  void AddProcess(uint64_t processId, const std::vector<uint64_t>& threads) {
+  void AddProcess(uint64_t processId, const std::vector<uint64_t>& threads, std::u16string name = u"",
+                  uint32_t session = 0) {
     if (FLastRecord != SIZE_MAX) Put<uint32_t>(FLastRecord, static_cast<uint32_t>(FBytes.size() - FLastRecord));
     FLastRecord = FBytes.size();
     FBytes.resize(FBytes.size() + kProcessRecordSize + threads.size() * kThreadRecordSize);
     Put<uint32_t>(FLastRecord + kProcessRecordThreadCount, static_cast<uint32_t>(threads.size()));
     Put<uint64_t>(FLastRecord + kProcessRecordProcessId, processId);
+    Put<uint32_t>(FLastRecord + kProcessRecordSessionId, session);
     for (size_t i = 0; i < threads.size(); ++i) {
       Put<uint64_t>(FLastRecord + kProcessRecordSize + i * kThreadRecordSize + kThreadRecordThreadId, threads[i]);
     }
+    FNames.emplace_back(FLastRecord, std::move(name));
   }
-  std::vector<uint8_t> FBytes;
-
- private:
+  // Puts the names in; no process is added after.
+  void Finish() {
+    size_t total = FBytes.size();
+    for (const auto& [record, name] : FNames) total += name.size() * 2;
+    size_t at = FBytes.size();
+    FBytes.resize(total);
+    for (const auto& [record, name] : FNames) {
+      if (name.empty()) continue;
+      std::memcpy(FBytes.data() + at, name.data(), name.size() * 2);
+      Put<uint16_t>(record + kProcessRecordImageLength, static_cast<uint16_t>(name.size() * 2));
+      Put<uint64_t>(record + kProcessRecordImageBuffer, reinterpret_cast<uintptr_t>(FBytes.data() + at));
+      at += name.size() * 2;
+    }
+  }
   template <class T>
   void Put(size_t at, T value) {
     std::memcpy(FBytes.data() + at, &value, sizeof value);
   }
+  std::vector<uint8_t> FBytes;
+
+ private:
   size_t FLastRecord = SIZE_MAX;
+  std::vector<std::pair<size_t, std::u16string>> FNames;
 };
 
 TEST(ProcessText, ThreadIdsOfProcess) {
@@ -129,6 +149,33 @@ TEST(ProcessText, ThreadIdsOfProcess) {
   EXPECT_EQ(ThreadIdsOfProcess(b.data(), b.size() - kThreadRecordSize + 1, 0x1234), (TDACardinal{0x20, 0x24}));
   EXPECT_EQ(ThreadIdsOfProcess(b.data(), 100, 0), TDACardinal{});
   EXPECT_EQ(ThreadIdsOfProcess(nullptr, 0, 0), TDACardinal{});
+}
+
+TEST(ProcessText, ProcessRecordsWithTheirNamesAndSessions) {
+  TRecordList list;
+  list.AddProcess(0, {1});
+  list.AddProcess(4, {8, 12}, u"System", 0);
+  list.AddProcess(0x1234, {0x20}, u"\\??\\C:\\app\\prog.exe", 3);
+  list.AddProcess(0x88, {}, u"outside");
+  list.Finish();
+  auto& b = list.FBytes;
+  const std::vector<TProcessRecord> records = ProcessRecordsOf(b.data(), b.size());
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].ImageName, u"");
+  EXPECT_EQ(records[0].ProcessId, 0u);
+  EXPECT_EQ(records[1].ImageName, u"System");
+  EXPECT_EQ(records[1].ProcessId, 4u);
+  EXPECT_EQ(records[2].ImageName, u"\\??\\C:\\app\\prog.exe");
+  EXPECT_EQ(records[2].ProcessId, 0x1234u);
+  EXPECT_EQ(records[2].SessionId, 3u);
+  EXPECT_EQ(records[3].ImageName, u"outside");
+  // A name that runs past the end of the list, or points outside it, is not read.
+  EXPECT_EQ(ProcessRecordsOf(b.data(), b.size() - 2)[3].ImageName, u"");
+  const size_t lastRecord = kProcessRecordSize * 3 + kThreadRecordSize * 4;
+  list.Put<uint64_t>(lastRecord + kProcessRecordImageBuffer, 16);
+  EXPECT_EQ(ProcessRecordsOf(b.data(), b.size())[3].ImageName, u"");
+  EXPECT_EQ(ProcessRecordsOf(b.data(), kProcessRecordSize - 1).size(), 0u);
+  EXPECT_EQ(ProcessRecordsOf(nullptr, 0).size(), 0u);
 }
 
 TEST(ProcessText, AutoActionDue) {

@@ -17,6 +17,7 @@
 #include "crash/process/win/process_facts.h"
 #include "crash/process/win/process_start.h"
 #include "crash/process/win/thread_names.h"
+#include "crash/report/win/program_plugins.h"
 #include "crash/settings/win/module_settings.h"
 
 namespace palvetta {
@@ -40,6 +41,7 @@ void InitCrashReporter() {
   AwaitOldInstance();
   SweepReportTempFolders();
   AttachThreadNamesOrEnd();
+  AddProgramPlugins();
   if (!ReporterEnabled()) return;
   // The exception thread first: every hook hands its exceptions to it.
   if (!StartExceptionThread()) return;
@@ -67,6 +69,8 @@ void ShutdownCrashReporter() {
     StopExceptionThread();
     ReleaseEmergencyReserve();
   }
+  // Only now: no report is made any more that could be reading the list.
+  RemoveProgramPlugins();
   DetachThreadNames();
 }
 

@@ -8,9 +8,10 @@ namespace palvetta {
 
 // In a restarted instance waits for its predecessor; sweeps the temporary folders of
 // ended processes; records the start; attaches the thread-name registry and names the
-// main thread; and, when the settings have the reporter enabled, starts the exception
-// thread and installs the hooks (throw records, vectored handler, unhandled-exception
-// filter, terminate handler, thread-creation hooks) and the emergency reserve.
+// main thread; adds the program's report plug-ins (hardware, processes, modules); and,
+// when the settings have the reporter enabled, starts the exception thread and installs
+// the hooks (throw records, vectored handler, unhandled-exception filter, terminate
+// handler, thread-creation hooks) and the emergency reserve.
 void InitCrashReporter();
 // Undoes InitCrashReporter in the reverse order.
 void ShutdownCrashReporter();

@@ -41,7 +41,7 @@ HMODULE OwnModule() {
   return gOwnModule;
 }
 
-TDACardinal EnumProcessThreads() {
+TSystemProcessList QuerySystemProcessList() {
   const auto query = QueryRoutine();
   if (!query) return {};
   ULONG needed = 0;
@@ -49,16 +49,23 @@ TDACardinal EnumProcessThreads() {
   // The list grows between two calls: twice the size asked for leaves room for that.
   ULONG size = (probe == kStatusInfoLengthMismatch && needed > 0) ? needed * 2 : kFirstBufferSize;
   while (true) {
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[size]);
-    if (!buffer) return {};
+    TSystemProcessList list;
+    list.Records.reset(new (std::nothrow) uint8_t[size]);
+    if (!list.Records) return {};
     ULONG returned = 0;
-    const LONG status = query(kSystemProcessInformation, buffer.get(), size, &returned);
+    const LONG status = query(kSystemProcessInformation, list.Records.get(), size, &returned);
     if (status >= 0) {
-      return ThreadIdsOfProcess(buffer.get(), returned ? returned : size, GetCurrentProcessId());
+      list.Size = returned ? returned : size;
+      return list;
     }
     if (status != kStatusInfoLengthMismatch || size >= kLastBufferSize) return {};
     size *= 2;
   }
+}
+
+TDACardinal EnumProcessThreads() {
+  const TSystemProcessList list = QuerySystemProcessList();
+  return ThreadIdsOfProcess(list.Records.get(), list.Size, GetCurrentProcessId());
 }
 
 TScopedKernelHandle OpenThreadById(DWORD threadId, DWORD access) {
@@ -78,7 +85,7 @@ TDAModule ListLoadedModules() {
     if (counts) {
       const auto module = static_cast<HMODULE>(region.AllocationBase);
       const std::u16string path = ModuleFileName(module);
-      if (!path.empty() && module != nullptr) modules.push_back({module, PathFileName(path)});
+      if (!path.empty() && module != nullptr) modules.push_back({module, PathFileName(path), path});
     }
     const auto next = static_cast<const uint8_t*>(region.BaseAddress) + region.RegionSize;
     if (next <= address) break;

@@ -1,6 +1,7 @@
-// The completion of the report: the threads traced, the crash context's sections and the
-// disassembly filled in, the call-stack checksums set. Each step runs under a guard, and
-// a set abort flag ends the work between the steps (the report stays incomplete).
+// The completion of the report: the threads traced, the crash context's sections, the
+// disassembly and the plug-ins' sections filled in, the call-stack checksums set. Each
+// step runs under a guard, and a set abort flag ends the work between the steps (the
+// report stays incomplete).
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 
 #include "base/utf.h"
 #include "crash/process/win/thread_names.h"
+#include "crash/report/report_plugins.h"
 #include "crash/report/win/context_sections.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/stack/win/thread_stack.h"
@@ -131,6 +133,13 @@ void TISWException::CompleteBugReportSteps() {
     guardedSection(u"disassembling", "GetCleartextDisAsm", [&] {
       return FunctionDisassemblyText(functionStart, location, GetFormatDisassembly(), GetLimitDisassembly());
     });
+  }
+  for (const TBugReportPlugin& plugin : PluginsOfSetting(GetPropStr(sw_keys::kPlugins), true)) {
+    if (FAbortCompleteThread) break;
+    std::u16string text;
+    TStepFault fault;
+    if (!RunGuarded([&] { text = PluginText(plugin, *this); }, &fault)) text = InternalError("plugin", fault);
+    UpdateSection(plugin.Name, text);
   }
   for (size_t index = 1; index < entries.size() && !FAbortCompleteThread; ++index) {
     uint64_t ignoredStart = 0;

@@ -14,6 +14,7 @@
 #include "crash/process/win/process_facts.h"
 #include "crash/report/exception_counter.h"
 #include "crash/report/header_values.h"
+#include "crash/report/report_plugins.h"
 #include "crash/report/win/machine_facts.h"
 #include "crash/report/win/sw_exception.h"
 #include "system/win/system_info.h"
@@ -34,7 +35,7 @@ std::u16string FileNameOf(const std::u16string& path) { return path.substr(path.
 
 void TISWException::CollectHeaderLines() {
   THeaderLines lines;
-  const auto add = [&lines](const char16_t* name, auto compute) {
+  const auto add = [&lines](std::u16string_view name, auto compute) {
     std::u16string value;
     if (RunGuarded([&] { value = compute(); })) lines.emplace_back(name, std::move(value));
   };
@@ -96,6 +97,9 @@ void TISWException::CollectHeaderLines() {
   }
   add(u"compiled with", [] { return CompilerText(); });
   add(u"Stackward version", [] { return std::u16string(u"5.2.0"); });
+  for (const TBugReportPlugin& plugin : PluginsOfSetting(GetPropStr(sw_keys::kPlugins), false)) {
+    add(plugin.Name, [&] { return PluginText(plugin, *this); });
+  }
   lines.emplace_back(u"callstack crc", kPendingValue);
   add(u"exception number", [] { return Ascii(std::to_string(NextExceptionNumber())); });
   if (FExceptType != etFrozen) add(u"exception class", [&] { return GetExceptClass(); });

@@ -13,6 +13,7 @@
 #include "crash/disasm/function_listing.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/process/win/thread_names.h"
+#include "crash/report/report_plugins.h"
 #include "crash/report/thread_order.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/stack/win/stack_line_lookup.h"
@@ -99,6 +100,9 @@ void TISWException::AddThreadSections(std::vector<std::pair<std::u16string, std:
 void TISWException::CollectSections() {
   std::vector<std::pair<std::u16string, std::u16string>> sections;
   AddThreadSections(sections);
+  for (const TBugReportPlugin& plugin : PluginsOfSetting(GetPropStr(sw_keys::kPlugins), true)) {
+    sections.emplace_back(plugin.Name, kPendingSection);
+  }
   if (GetShowCpuRegisters() && FHasContext) sections.emplace_back(u"cpu registers", kPendingSection);
   if (GetShowStackDump() && FHasContext) sections.emplace_back(u"stack dump", kPendingSection);
   if (GetShowDisAsm() && DisassembleFunctionHook) sections.emplace_back(u"disassembling", kPendingSection);

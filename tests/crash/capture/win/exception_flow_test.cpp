@@ -141,6 +141,12 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   const std::string report = Report();
   EXPECT_NE(report.find("EAccessViolation"), std::string::npos) << report.substr(0, 2000);
   EXPECT_NE(report.find("WriteThroughUnmappedPointer"), std::string::npos) << report.substr(0, 4000);
+  // The start-up added the program's plug-ins: the shipped settings put their sections in
+  // this order.
+  const size_t modules = report.find("\r\n\r\nmodules:\r\n");
+  ASSERT_NE(modules, std::string::npos) << report;
+  EXPECT_NE(report.find(" flow_crash_child.exe ", modules), std::string::npos);
+  EXPECT_LT(modules, report.find("\r\n\r\nprocesses:\r\n"));
 
   // The same crash again is counted, not written again.
   EXPECT_EQ(RunChild(L"worker-av"), 0u);

@@ -107,7 +107,7 @@ DWORD WINAPI FakeTickCount() { return 12345; }
 TEST(ImportPatchWin, RedirectsARealImportAndBack) {
   const void* original = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTickCount"));
   const void* fake = reinterpret_cast<void*>(&FakeTickCount);
-  const TDAModule program = {{GetModuleHandleW(nullptr), u"program"}};
+  const TDAModule program = {{GetModuleHandleW(nullptr), u"program", u"C:\\program"}};
   EXPECT_GE(PatchAllImports(program, original, fake), 1);
   EXPECT_EQ(GetTickCount(), 12345u);  // through the program's import slot
   EXPECT_GE(PatchModuleImports(GetModuleHandleW(nullptr), fake, original), 1);
