@@ -40,4 +40,9 @@ HWND FirstVisibleWindow(DWORD processId) { return Find(processId, nullptr); }
 
 HWND VisibleWindowOfClass(DWORD processId, const wchar_t* className) { return Find(processId, className); }
 
+bool WindowAnswers(HWND window) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+}
+
 }  // namespace palvetta

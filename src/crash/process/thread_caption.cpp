@@ -7,20 +7,22 @@
 namespace palvetta {
 namespace {
 
-constexpr std::array<std::u16string_view, 4> kHiddenNames = {
-    u"-",
+constexpr std::array<std::u16string_view, 2> kServiceNames = {
     u"Stackward - AntiFreezeThread",
     u"Stackward - HandleExceptionThread",
-    u"Stackward - TraceProcessThread",
 };
 
 }  // namespace
 
-bool IsHiddenThreadName(std::u16string_view name) noexcept {
-  for (const auto hidden : kHiddenNames) {
-    if (name == hidden) return true;
+bool IsReporterServiceThreadName(std::u16string_view name) noexcept {
+  for (const auto service : kServiceNames) {
+    if (name == service) return true;
   }
   return false;
+}
+
+bool IsHiddenThreadName(std::u16string_view name) noexcept {
+  return name == u"-" || name == kTraceThreadName || IsReporterServiceThreadName(name);
 }
 
 std::u16string ThreadCaptionText(uint32_t threadId, std::u16string_view name, std::u16string_view className,

@@ -7,6 +7,11 @@
 
 namespace palvetta {
 
+// The name of the thread another process starts to ask for the report.
+inline constexpr char16_t kTraceThreadName[] = u"Stackward - TraceProcessThread";
+
+// The reporter's exception-handling and freeze-watching threads.
+bool IsReporterServiceThreadName(std::u16string_view name) noexcept;
 // The reporter's own threads (and threads named "-"), which the report leaves out.
 bool IsHiddenThreadName(std::u16string_view name) noexcept;
 

@@ -92,6 +92,11 @@ TEST(ProcessText, ThreadCaptions) {
   for (const auto& c : cases) {
     EXPECT_EQ(Narrow(ThreadCaptionText(0x1a2b, c.name, c.className, c.raw)), c.expected) << Narrow(c.name);
   }
+  // A trace request's report shows these two, but never the thread that makes it.
+  EXPECT_TRUE(IsReporterServiceThreadName(u"Stackward - HandleExceptionThread"));
+  EXPECT_TRUE(IsReporterServiceThreadName(u"Stackward - AntiFreezeThread"));
+  EXPECT_FALSE(IsReporterServiceThreadName(kTraceThreadName));
+  EXPECT_FALSE(IsReporterServiceThreadName(u"-"));
 }
 
 // A record list as the system lays it out: process records, each followed by its threads,

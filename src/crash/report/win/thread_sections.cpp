@@ -11,10 +11,12 @@
 #include "base/utf.h"
 #include "base/win/kernel_handles.h"
 #include "crash/disasm/function_listing.h"
+#include "crash/process/thread_caption.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/process/win/thread_names.h"
 #include "crash/report/report_plugins.h"
 #include "crash/report/thread_order.h"
+#include "crash/report/trace_mark.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/stack/win/stack_line_lookup.h"
 
@@ -54,6 +56,12 @@ bool ThreadMarks(DWORD threadId, std::u16string& title) {
   return true;
 }
 
+// A trace request's report shows the reporter's exception-handling and freeze-watching
+// threads, which any other report leaves out (trace_mark.h).
+bool ShownReporterThread(DWORD threadId) {
+  return InTraceReport() && IsReporterServiceThreadName(RegisteredThreadName(threadId));
+}
+
 }  // namespace
 
 void TISWException::AddThreadSections(std::vector<std::pair<std::u16string, std::u16string>>& sections) {
@@ -75,7 +83,8 @@ void TISWException::AddThreadSections(std::vector<std::pair<std::u16string, std:
     TStepFault fault;
     const bool ok = RunGuarded(
         [&] {
-          const TThreadCaption caption = ThreadCaption(entry.ThreadId, exceptionEntry);
+          const bool raw = exceptionEntry || ShownReporterThread(entry.ThreadId);
+          const TThreadCaption caption = ThreadCaption(entry.ThreadId, raw);
           entry.Title = caption.Caption;
           entry.CreatorAddr = caption.CreatorAddress;
           entry.CreatorThreadId = caption.CreatorThreadId;
