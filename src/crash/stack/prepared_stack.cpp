@@ -1,5 +1,7 @@
 #include "crash/stack/prepared_stack.h"
 
+#include <algorithm>
+
 namespace palvetta {
 namespace {
 
@@ -21,16 +23,21 @@ bool IsFrameSlot(const IMemoryReader& reader, uint64_t framePointer, uint64_t sl
 
 size_t PrepareStack(const IMemoryReader& reader, const ICodeRanges& code, uint64_t framePointer, uint64_t bottom,
                     uint64_t top, uint64_t stopValue, bool stopAtValue, std::span<TPreparedEntry> out) noexcept {
-  size_t count = 0;
+  if (out.empty()) return 0;
+  // The walk meets the outermost entries first, but the innermost are the ones a report
+  // needs: out is a ring that keeps the latest, turned outermost first at the end.
+  size_t found = 0;
   ForEachStackSlot(reader, bottom, top, [&](uint64_t slot, uint64_t value) {
-    if (count == out.size() || (stopAtValue && value == stopValue)) return -1;
+    if (stopAtValue && value == stopValue) return -1;
     TCallSite site;
     if (!IsReturnAddress(reader, code, value, site)) return 0;
     const bool frameSlot = IsFrameSlot(reader, framePointer, slot);
-    out[count++] = {value, frameSlot};
+    out[found++ % out.size()] = {value, frameSlot};
     return frameSlot ? 1 : 0;  // the saved frame pointer below it
   });
-  return count;
+  if (found <= out.size()) return found;
+  std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(found % out.size()), out.end());
+  return out.size();
 }
 
 }  // namespace palvetta

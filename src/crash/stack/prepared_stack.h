@@ -20,8 +20,10 @@ struct TPreparedEntry {
 
 // Walks the 8-byte slots of [bottom, top) from the top down and writes each value that
 // passes the call test to out, outermost first; with stopAtValue it stops before the first
-// slot holding stopValue. The frame chain starts at framePointer (0: none); the saved frame
-// pointer below a chain slot is skipped. Returns the number written (out's size at most).
+// slot holding stopValue. When more values pass than out holds, the innermost ones are
+// kept: they are nearest the exception. The frame chain starts at framePointer (0: none);
+// the saved frame pointer below a chain slot is skipped. Returns the number written
+// (out's size at most).
 size_t PrepareStack(const IMemoryReader& reader, const ICodeRanges& code, uint64_t framePointer, uint64_t bottom,
                     uint64_t top, uint64_t stopValue, bool stopAtValue, std::span<TPreparedEntry> out) noexcept;
 

@@ -18,7 +18,8 @@ constexpr uint64_t kNoCallBefore = kCode + 0x20;   // into code, but after no ca
 
 constexpr uint64_t SlotAddress(size_t index) { return kStack + index * 8; }
 
-// A code area with two calls and a stack of kSlots slots, as one address space.
+// A code area with two calls (more on request) and a stack of kSlots slots, as one address
+// space.
 class TFakeThread final : public IMemoryReader, public ICodeRanges {
  public:
   TFakeThread() {
@@ -28,6 +29,14 @@ class TFakeThread final : public IMemoryReader, public ICodeRanges {
     std::memcpy(FCode.data() + 0x2E, indirect, sizeof indirect);
   }
   void Set(size_t slot, uint64_t value) { std::memcpy(FStack.data() + slot * 8, &value, 8); }
+  // A direct call to the code's start at offset (0x40 or beyond, clear of the two above);
+  // the address behind it.
+  uint64_t DirectCallAt(size_t offset) {
+    const int32_t displacement = -static_cast<int32_t>(offset + 5);
+    FCode[offset] = 0xE8;
+    std::memcpy(FCode.data() + offset + 1, &displacement, sizeof displacement);
+    return kCode + offset + 5;
+  }
 
   bool Read(uint64_t address, void* out, size_t count) const noexcept override {
     return TBufferReader(kCode, FCode).Read(address, out, count) ||
@@ -43,7 +52,7 @@ class TFakeThread final : public IMemoryReader, public ICodeRanges {
   }
 
  private:
-  std::vector<uint8_t> FCode = std::vector<uint8_t>(64, 0x90);
+  std::vector<uint8_t> FCode = std::vector<uint8_t>(128, 0x90);
   std::vector<uint8_t> FStack = std::vector<uint8_t>(kSlots * 8, 0);
 };
 
@@ -105,7 +114,7 @@ TEST(PreparedStack, WhereTheFrameChainEnds) {
   }
 }
 
-TEST(PreparedStack, StopValueAndCapacityCutTheInnerPart) {
+TEST(PreparedStack, StopValueCutsTheInnerPart) {
   struct TCase {
     bool StopAtValue;
     uint64_t StopValue;
@@ -118,7 +127,6 @@ TEST(PreparedStack, StopValueAndCapacityCutTheInnerPart) {
       {true, marker, kSlots, {kAfterCall, kAfterIndirect}},
       {true, kAfterIndirect, kSlots, {kAfterCall}},  // a return address stops it too
       {true, 0x4321, kSlots, {kAfterCall, kAfterIndirect, kAfterCall, kAfterIndirect}},
-      {false, 0, 3, {kAfterCall, kAfterIndirect, kAfterCall}},
       {false, 0, 0, {}},
   };
   for (const TCase& c : cases) {
@@ -133,6 +141,39 @@ TEST(PreparedStack, StopValueAndCapacityCutTheInnerPart) {
     for (const TPreparedEntry& entry : thread.Prepare(0, kStack, c.StopValue, c.StopAtValue, c.Capacity))
       addresses.push_back(entry.Address);
     EXPECT_EQ(addresses, c.Expected);
+  }
+}
+
+TEST(PreparedStack, AFullOutKeepsTheInnermostEntriesOutermostFirst) {
+  TFakeThread thread;
+  // Six return addresses of their own, outermost (slot 15) to innermost (slot 5); the
+  // frame chain runs from slot 4 through slot 8, so the two just above those are flagged.
+  std::vector<std::pair<uint64_t, bool>> all;
+  for (size_t i = 0; i < 6; ++i) {
+    const size_t slot = 15 - 2 * i;
+    all.emplace_back(thread.DirectCallAt(0x40 + 5 * i), slot == 9 || slot == 5);
+    thread.Set(slot, all.back().first);
+  }
+  thread.Set(4, SlotAddress(8));
+  using TPairs = std::vector<std::pair<uint64_t, bool>>;
+  const auto from = [&](size_t first, size_t last) { return TPairs(all.begin() + first, all.begin() + last); };
+  struct TCase {
+    size_t Capacity;
+    bool StopAtValue;
+    TPairs Expected;
+  };
+  const std::vector<TCase> cases{
+      {8, false, all},
+      {6, false, all},
+      {5, false, from(1, 6)},
+      {4, false, from(2, 6)},
+      {1, false, from(5, 6)},
+      // Stopped before the innermost: the innermost of what came before it.
+      {3, true, from(2, 5)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "room " << c.Capacity << ", stop " << c.StopAtValue);
+    EXPECT_EQ(Pairs(thread.Prepare(SlotAddress(4), kStack, all.back().first, c.StopAtValue, c.Capacity)), c.Expected);
   }
 }
 

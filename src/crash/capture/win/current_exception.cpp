@@ -22,8 +22,9 @@ bool ApplyThrowRecord(TCaughtException& caught, const TThrowRecord* thrown) noex
   if (!thrown || !thrown->HasContext) return false;
   caught.Context = &thrown->Context;
   caught.Address = reinterpret_cast<const void*>(thrown->Context.Rip);
-  caught.PreparedStack = thrown->Prepared;
-  caught.PreparedCount = thrown->PreparedCount;
+  const std::span<const TPreparedEntry> prepared = PrepareThrowStack(*thrown);
+  caught.PreparedStack = prepared.data();
+  caught.PreparedCount = prepared.size();
   return true;
 }
 

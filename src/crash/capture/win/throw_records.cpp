@@ -7,88 +7,24 @@
 #include <cstring>
 
 #include "crash/disasm/win/safe_memory.h"
-#include "crash/stack/win/thread_stack.h"
+#include "crash/stack/win/copied_stack.h"
 
 namespace palvetta {
 namespace {
 
-constexpr size_t kRecordCount = 48;
-// The prepared stack looks this far above the throw: the innermost frames are the ones
-// a report needs, and scanning a deep stack on every throw would slow normal code.
-constexpr uint64_t kScannedStackBytes = 32 * 1024;
+// A record lives from the throw until the run time frees the object: exceptions in flight
+// and those being handled, one or two per thread in a catch, seldom more (this program
+// keeps no exception_ptr). Past the table's end a throw goes unnoted and its report shows
+// the catch instead. A record is mostly its stack copy, so the table is about 1.1 MiB of
+// zeroed memory, of which only the records ever used are touched.
+constexpr size_t kRecordCount = 32;
+
+enum : int { kNotPrepared, kPreparing, kPrepared };
+// How long a second asker waits for a prepared stack another thread is making.
+constexpr int kPreparedWaitMs = 1000;
 
 TThrowRecord gRecords[kRecordCount];
 std::atomic<bool> gRecording{false};
-
-// Which values point into code, remembering the regions the system named, code or not: a
-// throw's stack holds mostly a few kinds of values (stack addresses, a handful of code
-// modules and heap blocks), so the regions noted answer nearly every question without
-// asking the system again.
-class TRememberingCodeRanges final : public ICodeRanges {
- public:
-  bool IsCode(uint64_t address) const noexcept override {
-    const TRegion* region = RegionOf(address);
-    return region && region->Code;
-  }
-
-  // Whether [address, address + count) lies in one region of code that can be read.
-  bool InReadableCode(uint64_t address, size_t count) const noexcept {
-    const TRegion* region = RegionOf(address);
-    return region && region->ReadableCode && region->Size - (address - region->Begin) >= count;
-  }
-
- private:
-  struct TRegion {
-    uint64_t Begin;
-    uint64_t Size;
-    bool Code;
-    bool ReadableCode;
-  };
-  static constexpr size_t kRegions = 64;
-
-  // The region holding address, noted or asked for; nullptr when the system cannot tell.
-  // Once the table is full the latest answer stands in the spare entry.
-  const TRegion* RegionOf(uint64_t address) const noexcept {
-    for (size_t i = 0; i < FCount; ++i) {
-      if (address - FRegions[i].Begin < FRegions[i].Size) return &FRegions[i];
-    }
-    if (address - FSpare.Begin < FSpare.Size) return &FSpare;
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) != sizeof info) return nullptr;
-    constexpr DWORD executable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    constexpr DWORD readable = PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    const bool image = info.State == MEM_COMMIT && info.Type == MEM_IMAGE && (info.Protect & PAGE_GUARD) == 0;
-    TRegion& entry = FCount < kRegions ? FRegions[FCount++] : FSpare;
-    entry = {reinterpret_cast<uint64_t>(info.BaseAddress), info.RegionSize, image && (info.Protect & executable) != 0,
-             image && (info.Protect & readable) != 0};
-    return &entry;
-  }
-
-  mutable TRegion FRegions[kRegions] = {};
-  mutable TRegion FSpare = {};
-  mutable size_t FCount = 0;
-};
-
-// Reads the throwing thread's own stack and the readable code of loaded images, nothing
-// else: that is all the prepared stack needs (a frame chain off the stack is no chain; an
-// indirect call's target stays unknown), and a fault-free read of other memory would cost
-// far more than the throw itself (under Wine a round trip to the server each time).
-class TThrowStackReader final : public IMemoryReader {
- public:
-  TThrowStackReader(uint64_t stackLow, uint64_t stackHigh, const TRememberingCodeRanges& code) noexcept
-      : FLow(stackLow), FHigh(stackHigh), FCode(code) {}
-  bool Read(uint64_t address, void* out, size_t count) const noexcept override {
-    const bool onStack = address >= FLow && address < FHigh && FHigh - address >= count;
-    if (!onStack && !FCode.InReadableCode(address, count)) return false;
-    std::memcpy(out, reinterpret_cast<const void*>(address), count);
-    return true;
-  }
-
- private:
-  uint64_t FLow;
-  uint64_t FHigh;
-  const TRememberingCodeRanges& FCode;
-};
 
 TThrowRecord* ClaimRecord(const void* object) noexcept {
   for (TThrowRecord& record : gRecords) {
@@ -118,20 +54,16 @@ __attribute__((noinline)) void NoteThrow(const void* object, const std::type_inf
   if (!record) return;
   record->Type = type;
   record->ThreadId = GetCurrentThreadId();
-  record->PreparedCount = 0;
   record->HasContext = false;
+  record->StackBytes = 0;
+  record->PreparedCount = 0;
+  record->PreparedState.store(kNotPrepared, std::memory_order_relaxed);
   // Two frames up: from here through the wrapped throw into the thrower.
   CONTEXT& context = record->Context;
   RtlCaptureContext(&context);
   if (!UnwindFrames(context, 2)) return;
   record->HasContext = true;
-  const uint64_t stackBase = ThreadStackBase(GetCurrentThread());
-  const uint64_t low = context.Rsp;
-  if (stackBase <= low) return;
-  const uint64_t high = stackBase - low > kScannedStackBytes ? low + kScannedStackBytes : stackBase;
-  const TRememberingCodeRanges code{};
-  const TThrowStackReader reader(low, stackBase, code);
-  record->PreparedCount = PrepareStack(reader, code, context.Rbp, low, high, 0, false, record->Prepared);
+  record->StackBytes = CopyCurrentStack(context.Rsp, record->Stack);
 }
 
 void ForgetThrow(const void* object) noexcept {
@@ -156,6 +88,23 @@ const TThrowRecord* FindThrowRecord(const void* object) noexcept {
     if (record.Object == object) return &record;
   }
   return nullptr;
+}
+
+std::span<const TPreparedEntry> PrepareThrowStack(const TThrowRecord& record) noexcept {
+  if (!record.HasContext) return {};
+  int state = kNotPrepared;
+  if (record.PreparedState.compare_exchange_strong(state, kPreparing)) {
+    record.PreparedCount = PrepareCopiedStack(record.Context.Rsp, {record.Stack, record.StackBytes},
+                                              record.Context.Rbp, record.Prepared);
+    record.PreparedState.store(kPrepared);
+  }
+  // The same object escaping on two threads at once (one exception_ptr rethrown on both):
+  // the second waits for the first's result.
+  for (int waited = 0; record.PreparedState.load() != kPrepared; ++waited) {
+    if (waited == kPreparedWaitMs) return {};
+    Sleep(1);
+  }
+  return {record.Prepared, record.PreparedCount};
 }
 
 const void* ThrownObjectOfRecord(const EXCEPTION_RECORD& record) noexcept {

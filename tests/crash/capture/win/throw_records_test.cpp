@@ -4,8 +4,13 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "crash/capture/win/current_exception.h"
+#include "crash/disasm/win/safe_memory.h"
+#include "crash/process/os_exceptions.h"
+#include "crash/stack/win/stack_walk.h"
 
 namespace palvetta {
 namespace {
@@ -47,8 +52,8 @@ TEST_F(ThrowRecords, NoteTypeThrowerAndStackUntilTheObjectIsFreed) {
     // The prepared stack holds the return into this test.
     const DWORD64 callerMark = FunctionStart(reinterpret_cast<uint64_t>(&CallerMark));
     bool returnsHere = false;
-    for (size_t i = 0; i < record->PreparedCount; ++i) {
-      returnsHere = returnsHere || FunctionStart(record->Prepared[i].Address) == callerMark;
+    for (const TPreparedEntry& entry : PrepareThrowStack(*record)) {
+      returnsHere = returnsHere || FunctionStart(entry.Address) == callerMark;
     }
     EXPECT_TRUE(returnsHere);
   }
@@ -73,6 +78,68 @@ TEST_F(ThrowRecords, NothingIsNotedWhileRecordingIsOff) {
   } catch (const std::exception&) {
     EXPECT_EQ(FindThrowRecord(CurrentExceptionObject()), nullptr);
   }
+}
+
+using TEntries = std::vector<std::pair<uint64_t, bool>>;
+
+// The prepared stack a throw's record stands for, made while the thrower's frames are still
+// there: the run time raises the throw as a system exception, whose vectored handlers run
+// below the thrower before anything unwinds. Read live, as the throw itself once did.
+TEntries gPreparedLive;
+
+LONG CALLBACK PrepareLiveAtTheRaise(EXCEPTION_POINTERS* pointers) {
+  if (pointers->ExceptionRecord->ExceptionCode != kGccCxxExceptionCode) return EXCEPTION_CONTINUE_SEARCH;
+  const TThrowRecord* record = FindThrowRecord(ThrownObjectOfRecord(*pointers->ExceptionRecord));
+  if (!record || !record->HasContext) return EXCEPTION_CONTINUE_SEARCH;
+  const uint64_t low = record->Context.Rsp;
+  TPreparedEntry entries[kThrowStackEntries];
+  const size_t count = PrepareStack(TSafeReader(), TImageCodeRanges(), record->Context.Rbp, low,
+                                    low + record->StackBytes, 0, false, entries);
+  for (size_t i = 0; i < count; ++i) gPreparedLive.emplace_back(entries[i].Address, entries[i].FrameSlot);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Levels of calls, each returning into the one above; the return addresses outermost first.
+std::vector<uint64_t> gLevelReturns;
+volatile int gSink = 0;
+
+__attribute__((noinline)) void ThrowFromLevel(int level) {
+  gLevelReturns.push_back(reinterpret_cast<uint64_t>(__builtin_extract_return_addr(__builtin_return_address(0))));
+  volatile char local[48];
+  local[0] = static_cast<char>(level);
+  if (level > 0) {
+    ThrowFromLevel(level - 1);
+    gSink = gSink + local[0];  // no tail call
+    return;
+  }
+  throw std::out_of_range("deep");
+}
+
+TEST_F(ThrowRecords, TheStackPreparedWhenAskedIsTheOneTheThrowFound) {
+  gPreparedLive.clear();
+  gLevelReturns.clear();
+  const PVOID handler = AddVectoredExceptionHandler(1, PrepareLiveAtTheRaise);
+  ASSERT_NE(handler, nullptr);
+  TEntries deferred;
+  try {
+    ThrowFromLevel(4);
+  } catch (const std::out_of_range&) {
+    const TThrowRecord* record = FindThrowRecord(CurrentExceptionObject());
+    ASSERT_NE(record, nullptr);
+    for (const TPreparedEntry& entry : PrepareThrowStack(*record)) deferred.emplace_back(entry.Address, entry.FrameSlot);
+    // A second ask gives the same, from the record.
+    const std::span<const TPreparedEntry> again = PrepareThrowStack(*record);
+    EXPECT_EQ(again.size(), deferred.size());
+  }
+  RemoveVectoredExceptionHandler(handler);
+  ASSERT_FALSE(gPreparedLive.empty());
+  EXPECT_EQ(deferred, gPreparedLive);
+  // Every level's return address is there, the innermost last among them.
+  size_t next = 0;
+  for (const auto& [address, frameSlot] : deferred) {
+    if (next < gLevelReturns.size() && address == gLevelReturns[next]) ++next;
+  }
+  EXPECT_EQ(next, gLevelReturns.size());
 }
 
 TEST(CurrentException, NoneOutsideACatch) { EXPECT_EQ(CurrentExceptionObject(), nullptr); }
