@@ -102,6 +102,8 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   });
   RunGuarded([&] {
     exception->SetPhase(epMainPhase);
+    // Before any window of the reporter shows.
+    if (exception->GetCreateScreenShot()) exception->GetScreenShot();
     if (exception->GetCreateBugReport()) exception->StartCompletion();
   });
   RunGuarded([&] { exception->SetPhase(epPostProcessing); });

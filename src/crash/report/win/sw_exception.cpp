@@ -1,9 +1,12 @@
 #include "crash/report/win/sw_exception.h"
 
+#include <utility>
+
 #include "base/utf.h"
 #include "crash/process/exception_class.h"
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/process_facts.h"
+#include "crash/screenshot/win/screen_capture.h"
 
 namespace palvetta {
 
@@ -227,6 +230,17 @@ bool TISWException::CriticalBugReportCallbackExists() {
     if (entry.Critical) return true;
   }
   return false;
+}
+
+std::shared_ptr<IWzBitmap> TISWException::GetScreenShot() {
+  std::lock_guard lock(FSection);
+  if (!FScreenShot) FScreenShot = TakeScreenShot(FCreateScreenShot, GetScreenShotAppOnly());
+  return FScreenShot;
+}
+
+void TISWException::SetScreenShot(std::shared_ptr<IWzBitmap> value) {
+  std::lock_guard lock(FSection);
+  FScreenShot = std::move(value);
 }
 
 bool TISWException::FirstCompleteCallback() noexcept { return ++FFirstCompleteCallback == 0; }

@@ -22,6 +22,7 @@
 #include "crash/process/crash_types.h"
 #include "crash/report/callstack_crc.h"
 #include "crash/report/win/step_guard.h"
+#include "crash/screenshot/win/wz_bitmap.h"
 #include "crash/settings/settings_table.h"
 #include "crash/settings/sw_property.h"
 #include "crash/settings/sw_settings.h"
@@ -167,6 +168,10 @@ class TISWException final : public TISWSettings,
   void SetCreateScreenShot(bool value) noexcept { FCreateScreenShot = value; }
   bool GetCallHandlers() const noexcept { return FCallHandlers; }
   void SetCallHandlers(bool value) noexcept { FCallHandlers = value; }
+  // The screenshot, taken on the first request while the switch is on (of the program's
+  // own windows only with ScrShotAppOnly); a capture that fails switches it off.
+  std::shared_ptr<IWzBitmap> GetScreenShot();
+  void SetScreenShot(std::shared_ptr<IWzBitmap> value);
   bool GetAppendScreenShot() const noexcept { return FAppendScreenShot; }
   void SetAppendScreenShot(bool value) noexcept { FAppendScreenShot = value; }
   TSWShowSetting GetShowSetting() const noexcept { return FShowSetting; }
@@ -256,6 +261,7 @@ class TISWException final : public TISWSettings,
   bool FCreateScreenShot = false;
   bool FCallHandlers = true;
   bool FAppendScreenShot = false;
+  std::shared_ptr<IWzBitmap> FScreenShot;
   TSWShowSetting FShowSetting = ssFullBox;
   std::u16string FShowAssis;
   std::vector<TThreadStack> FThreadStacks;

@@ -217,6 +217,17 @@ TEST_F(ExceptionFlowTest, AFaultInsideAStepOfTheProcessingEndsThatStepOnly) {
   EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
 }
 
+// Taken before the presenter shows anything: of the whole screen, as the shipped settings
+// say.
+TEST_F(ExceptionFlowTest, TheScreenshotIsTakenBeforeTheExceptionIsShown) {
+  EXPECT_EQ(RunChild(L"screenshot"), 0u);
+  std::ifstream note(std::filesystem::path(report_.wstring() + L".shot"), std::ios::binary);
+  std::string size;
+  std::getline(note, size);
+  EXPECT_EQ(size, std::to_string(GetSystemMetrics(SM_CXVIRTUALSCREEN)) + "x" +
+                      std::to_string(GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+}
+
 TEST_F(ExceptionFlowTest, ARequestNobodyWillProcessIsProcessedOnTheCrashedThread) {
   for (const wchar_t* fault : {L"pipe-closed", L"exception-thread-gone"}) {
     std::filesystem::remove(report_);

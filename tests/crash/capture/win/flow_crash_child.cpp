@@ -262,6 +262,23 @@ int wmain(int argc, wchar_t** argv) {
     palvetta::SetExceptionActions(actions);
     return RunFaultingWorker();
   }
+  if (fault == L"screenshot") {
+    // The presenter notes the size of the screenshot it finds.
+    static std::wstring note;
+    note = std::wstring(argv[1]) + L".shot";
+    palvetta::TExceptionActions actions;
+    actions.Show = [](const std::shared_ptr<palvetta::TISWException>& exception) {
+      const auto shot = exception->GetScreenShot();
+      const std::string size =
+          shot ? std::to_string(shot->GetWidth()) + "x" + std::to_string(shot->GetHeight()) : std::string("none");
+      HANDLE file = CreateFileW(note.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      DWORD written = 0;
+      WriteFile(file, size.data(), static_cast<DWORD>(size.size()), &written, nullptr);
+      CloseHandle(file);
+    };
+    palvetta::SetExceptionActions(actions);
+    return RunFaultingWorker();
+  }
   if (fault == L"exception-thread-gone") {
     // The pipe still takes the request, but nobody reads it: the worker processes its own.
     // The thread is ended by the request that ends it at shut-down, not by
