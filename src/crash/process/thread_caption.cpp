@@ -22,7 +22,8 @@ bool IsReporterServiceThreadName(std::u16string_view name) noexcept {
 }
 
 bool IsHiddenThreadName(std::u16string_view name) noexcept {
-  return name == u"-" || name == kTraceThreadName || IsReporterServiceThreadName(name);
+  return name == u"-" || name == kTraceThreadName || name == kStackOverflowRelayName ||
+         IsReporterServiceThreadName(name);
 }
 
 std::u16string ThreadCaptionText(uint32_t threadId, std::u16string_view name, std::u16string_view className,

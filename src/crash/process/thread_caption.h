@@ -10,6 +10,10 @@ namespace palvetta {
 // The name of the thread another process starts to ask for the report.
 inline constexpr char16_t kTraceThreadName[] = u"Stackward - TraceProcessThread";
 
+// The thread that takes over a stack overflow from the overflowed thread, which has no
+// stack left to report it; it only waits, and no report shows it.
+inline constexpr char16_t kStackOverflowRelayName[] = u"Stackward - StackOverflowRelay";
+
 // The reporter's exception-handling and freeze-watching threads.
 bool IsReporterServiceThreadName(std::u16string_view name) noexcept;
 // The reporter's own threads (and threads named "-"), which the report leaves out.

@@ -9,6 +9,7 @@
 #include "crash/capture/win/caught_sink.h"
 #include "crash/disasm/win/safe_memory.h"
 #include "crash/process/os_exceptions.h"
+#include "crash/process/thread_caption.h"
 #include "crash/process/win/process_start.h"
 #include "crash/process/win/thread_names.h"
 
@@ -112,7 +113,7 @@ bool InstallVectoredHandler() noexcept {
     CloseRelayObjects();
     return false;
   }
-  SetThreadName(GetThreadId(gRelayThread), u"Stackward - StackOverflowRelay");
+  SetThreadName(GetThreadId(gRelayThread), kStackOverflowRelayName);
   gHandler = AddVectoredExceptionHandler(1, VectoredHandler);
   return gHandler != nullptr;
 }
