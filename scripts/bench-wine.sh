@@ -1,6 +1,7 @@
 # Sourced by the benchmarks: start_bench_wine BUILD gives them Wine with its own prefix
-# in the build folder (WINE and WINESERVER set), a virtual display when there is none,
-# and stops the wineserver and that display when the script exits.
+# in the build folder (WINE and WINESERVER set), a virtual display when there is none, a
+# closed proxy for WinHTTP, and stops the wineserver and that display when the script
+# exits.
 start_bench_wine() {
   local build=$1
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
@@ -12,4 +13,7 @@ start_bench_wine() {
     start_xvfb "$build/xvfb.log"
   fi
   trap '"$WINESERVER" -k 2>/dev/null || true; [ -n "${xvfb_pid:-}" ] && kill $xvfb_pid 2>/dev/null || true' EXIT
+  # palvetta.exe's update check stays on the machine, as in the tests.
+  cmake -DEMULATOR="$WINE" -DLOG="$build/wine_prefix_offline.log" \
+    -P "$(dirname "${BASH_SOURCE[0]}")/../tests/tools/offline_proxy.cmake"
 }
