@@ -79,6 +79,15 @@ echo "report_time_bench: $(median_range "${crashes[@]}") ms  (${crashes[*]})"
 echo "median against the goal of 1000 ms: $(ratio "$(median "${crashes[@]}")" 1000)"
 echo "report size: $(wc -c < "$report") bytes"
 
+echo "=== the same with 20 more threads waiting a few calls deep, all of them traced, $runs runs"
+crash_among_threads() { figure report_ms "$WINE" "$build/tests/crash/capture/report_time_bench.exe" "Z:$report" 20; }
+crash_among_threads > /dev/null
+crowded=()
+for ((i = 0; i < runs; i++)); do crowded+=("$(crash_among_threads)"); done
+echo "report_time_bench, 21 threads: $(median_range "${crowded[@]}") ms  (${crowded[*]})"
+echo "median against the goal of 1000 ms: $(ratio "$(median "${crowded[@]}")" 1000)"
+echo "report size: $(wc -c < "$report") bytes, $(grep -c '^thread \$\|^main thread' "$report") thread sections"
+
 echo "=== caught throw, reporter started against no reporter (Wine), $throws throws a run, $runs runs each"
 with_reporter() { figure throw_us "$WINE" "$build/tests/crash/capture/throw_cost_bench.exe" "$throws"; }
 without_reporter() { figure throw_us "$WINE" "$build/tests/crash/capture/throw_cost_bench_plain.exe" "$throws"; }

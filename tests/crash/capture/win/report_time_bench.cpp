@@ -7,13 +7,16 @@
 // One crash per process, as a user's program has it: scripts/bench_reporter.sh runs this
 // program again and again. Prints "report_ms=<milliseconds>"; exit code 0 when the
 // worker ended with the access violation's code and the report file holds the report.
+// With a thread count, that many more threads wait a few calls deep while the report is
+// made, so that it traces them all.
 //
-//   report_time_bench <report file>
+//   report_time_bench <report file> [waiting threads]
 
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/settings/win/module_settings.h"
@@ -31,6 +34,15 @@ DWORD WINAPI FaultingWorker(void*) {
   return 0;
 }
 
+HANDLE gStopWaiting = nullptr;
+
+__attribute__((noinline)) DWORD WaitDeeper(int levels) {
+  if (levels > 0) return WaitDeeper(levels - 1) + 1;
+  return WaitForSingleObject(gStopWaiting, INFINITE);
+}
+
+DWORD WINAPI WaitingThread(void* levels) { return WaitDeeper(static_cast<int>(reinterpret_cast<intptr_t>(levels))); }
+
 LONGLONG FileSize(const wchar_t* path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data)) return -1;
@@ -41,10 +53,11 @@ LONGLONG FileSize(const wchar_t* path) {
 
 int wmain(int argc, wchar_t** argv) {
   palvetta::TCrashReporterScope reporter;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: report_time_bench <report file>\n");
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: report_time_bench <report file> [waiting threads]\n");
     return 2;
   }
+  const int waitingCount = argc == 3 ? _wtoi(argv[2]) : 0;
   const auto settings = palvetta::MainModuleSettings(0);
   if (!settings || !settings->Enabled()) return 3;
   settings->SetBugReportFile(std::u16string(reinterpret_cast<const char16_t*>(argv[1])));
@@ -52,6 +65,13 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetFilter1ShowSetting(palvetta::ssNothing);
   settings->SetAutoClipboard(false);
   DeleteFileW(argv[1]);
+
+  gStopWaiting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::vector<HANDLE> waiting;
+  for (int i = 0; i < waitingCount; ++i) {
+    waiting.push_back(CreateThread(nullptr, 0, &WaitingThread, reinterpret_cast<void*>(intptr_t{i % 8}), 0, nullptr));
+  }
+  Sleep(waitingCount > 0 ? 200 : 0);  // all of them waiting before the fault
 
   HANDLE worker = CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr);
   if (!worker) return 4;
@@ -63,6 +83,11 @@ int wmain(int argc, wchar_t** argv) {
   DWORD code = 0;
   GetExitCodeThread(worker, &code);
   CloseHandle(worker);
+  SetEvent(gStopWaiting);
+  for (HANDLE thread : waiting) {
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
   if (code != EXCEPTION_ACCESS_VIOLATION) {
     std::fprintf(stderr, "the worker ended with 0x%lx, not with its access violation\n", code);
     return 5;
