@@ -147,6 +147,11 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   ASSERT_NE(modules, std::string::npos) << report;
   EXPECT_NE(report.find(" flow_crash_child.exe ", modules), std::string::npos);
   EXPECT_LT(modules, report.find("\r\n\r\nprocesses:\r\n"));
+  // The reporter's start-up links the disassembler: the crashed function is listed, ">"
+  // at the fault.
+  const size_t listing = report.find("\r\n\r\ndisassembling:\r\n");
+  ASSERT_NE(listing, std::string::npos) << report;
+  EXPECT_NE(report.find(">", listing), std::string::npos);
 
   // The same crash again is counted, not written again.
   EXPECT_EQ(RunChild(L"worker-av"), 0u);
