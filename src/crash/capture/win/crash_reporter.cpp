@@ -13,6 +13,7 @@
 #include "crash/capture/win/throw_records.h"
 #include "crash/capture/win/unhandled_filter.h"
 #include "crash/capture/win/vectored_handler.h"
+#include "crash/disasm/function_listing.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/process/win/process_start.h"
@@ -37,6 +38,8 @@ void InitCrashReporter() {
   gStarted = true;
   RecordProgramStart();
   InitOwnModule();
+  // The program carries the disassembler: reports list the crashed function.
+  LinkDisassembler();
   AwaitOldInstance();
   SweepReportTempFolders();
   AttachThreadNamesOrEnd();
