@@ -98,7 +98,8 @@ void TISWException::StartCompletionWork() {
 }
 
 void TISWException::CompleteInline() {
-  if (GetShowPleaseWaitBox()) FProgressAlert->Show(nullptr, false);
+  // A window may need libraries loaded: with the loader busy it could wait for ever.
+  if (GetShowPleaseWaitBox() && !LoaderLockBusy(0)) FProgressAlert->Show(nullptr, false);
   CompleteBugReport();
 }
 

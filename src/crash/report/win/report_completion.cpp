@@ -77,7 +77,6 @@ void TISWException::CompleteThreadReport(TThreadStack& entry, bool exceptionEntr
   } else {
     result = TraceThreadStack(entry.ThreadId, request);
   }
-  FProgressAlert->AreaDone();
   entry.Stack = result.Stack;
   if (exceptionEntry && result.InnermostAddr) FExceptAddr = reinterpret_cast<const void*>(result.InnermostAddr);
   functionStart = result.FunctionStart;
@@ -130,6 +129,7 @@ void TISWException::CompleteBugReportSteps() {
     } else {
       text = InternalError("GetThreadReport", fault);
     }
+    FProgressAlert->AreaDone();
     {
       std::lock_guard lock(FSection);
       if (index < FThreadStacks.size()) FThreadStacks[index].Stack = entry.Stack;
