@@ -6,7 +6,6 @@
 #include <string>
 
 #include "crash/progress/progress_bitmap.h"
-#include "crash/progress/progress_layout.h"
 #include "system/win/system_info.h"
 
 namespace palvetta {
@@ -274,7 +273,15 @@ bool TIProgressAlert::Show(HWND parent, bool activate) {
   if (const HMENU menu = GetSystemMenu(window, FALSE)) {
     for (const UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_SIZE}) DeleteMenu(menu, command, MF_BYCOMMAND);
   }
+  const TProgressLayout layout = LayoutProgressWindow(Measure(texts));
+  CreateControls(window, instance, layout);
+  Refresh();
+  Place(window, layout, activate);
+  UpdateWindow(window);
+  return true;
+}
 
+TProgressMeasures TIProgressAlert::Measure(const std::vector<std::u16string>& texts) {
   TProgressMeasures measures;
   // The window is as large as the largest text still to come.
   for (const std::u16string& text : texts) {
@@ -293,31 +300,28 @@ bool TIProgressAlert::Show(HWND parent, bool activate) {
   measures.DialogFrameWidth = GetSystemMetrics(SM_CXDLGFRAME);
   measures.DialogFrameHeight = GetSystemMetrics(SM_CYDLGFRAME);
   measures.SmallCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION);
-  const TProgressLayout layout = LayoutProgressWindow(measures);
+  return measures;
+}
 
-  HWND bitmap = nullptr;
-  if (measures.Bitmap) {
-    const TProgressRect& at = layout.Bitmap;
-    bitmap = CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_OWNERDRAW, at.Left, at.Top,
-                             at.Width, at.Height, window, nullptr, instance, nullptr);
-    FDrawBitmap = bitmap != nullptr;
-  }
-  const TProgressRect& labelAt = layout.Label;
-  const HWND label = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, labelAt.Left,
-                                     labelAt.Top, labelAt.Width, labelAt.Height, window, nullptr, instance, nullptr);
+void TIProgressAlert::CreateControls(HWND window, HINSTANCE instance, const TProgressLayout& layout) {
+  const auto create = [&](const wchar_t* className, DWORD style, const TProgressRect& at) {
+    return CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, at.Left, at.Top, at.Width, at.Height,
+                           window, nullptr, instance, nullptr);
+  };
+  // The picture is a disabled button that the window draws.
+  const HWND bitmap = layout.Bitmap.Width > 0 ? create(L"Button", WS_DISABLED | BS_OWNERDRAW, layout.Bitmap) : nullptr;
+  FDrawBitmap = bitmap != nullptr;
+  const HWND label = create(L"Static", SS_LEFT | SS_NOPREFIX, layout.Label);
   if (label && FFont) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  const TProgressRect& barAt = layout.Bar;
-  const HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, barAt.Left, barAt.Top, barAt.Width,
-                                   barAt.Height, window, nullptr, instance, nullptr);
+  const HWND bar = create(PROGRESS_CLASSW, 0, layout.Bar);
   if (bar) SendMessageW(bar, PBM_SETRANGE32, 0, kProgressFull);
-  {
-    std::lock_guard lock(FLock);
-    FBmpWnd = bitmap;
-    FLabel = label;
-    FBar = bar;
-  }
-  Refresh();
+  std::lock_guard lock(FLock);
+  FBmpWnd = bitmap;
+  FLabel = label;
+  FBar = bar;
+}
 
+void TIProgressAlert::Place(HWND window, const TProgressLayout& layout, bool activate) {
   if (activate) {
     const TScreenPoint at = CentredPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                             layout.Width, layout.Height);
@@ -325,24 +329,21 @@ bool TIProgressAlert::Show(HWND parent, bool activate) {
     ShowWindow(window, SW_SHOWNORMAL);
     BringWindowToTop(window);
     SetForegroundWindow(window);
-  } else {
-    RECT work{};
-    const TScreenArea area =
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)
-            ? TScreenArea{work.left, work.top, work.right, work.bottom}
-            : FallbackWorkArea(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN),
-                               GetSystemMetrics(SM_CYCAPTION));
-    int slot = 0;
-    {
-      std::lock_guard lock(FLock);
-      slot = TakeScreenSlot();
-    }
-    const TScreenPoint at = CornerPosition(area, layout.Width, layout.Height, slot);
-    SetWindowPos(window, HWND_TOPMOST, at.X, at.Y, layout.Width, layout.Height, SWP_NOACTIVATE);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
+    return;
   }
-  UpdateWindow(window);
-  return true;
+  RECT work{};
+  const TScreenArea area = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)
+                               ? TScreenArea{work.left, work.top, work.right, work.bottom}
+                               : FallbackWorkArea(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN),
+                                                  GetSystemMetrics(SM_CYCAPTION));
+  int slot = 0;
+  {
+    std::lock_guard lock(FLock);
+    slot = TakeScreenSlot();
+  }
+  const TScreenPoint at = CornerPosition(area, layout.Width, layout.Height, slot);
+  SetWindowPos(window, HWND_TOPMOST, at.X, at.Y, layout.Width, layout.Height, SWP_NOACTIVATE);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
 void TIProgressAlert::Close() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "crash/progress/progress_areas.h"
+#include "crash/progress/progress_layout.h"
 
 namespace palvetta {
 
@@ -66,6 +67,9 @@ class TIProgressAlert {
   void Refresh();
   // After a change: refreshed at once on the window's thread, else asked for.
   void Changed(bool processMessages);
+  TProgressMeasures Measure(const std::vector<std::u16string>& texts);
+  void CreateControls(HWND window, HINSTANCE instance, const TProgressLayout& layout);
+  void Place(HWND window, const TProgressLayout& layout, bool activate);
   void CloseOnOwnThread(HWND window);
   void GiveParentBack();
   int TakeScreenSlot();
