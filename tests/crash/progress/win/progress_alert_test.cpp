@@ -8,6 +8,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "crash/progress/win/progress_alert.h"
 #include "support/png_file.h"
@@ -75,19 +76,20 @@ TEST(ProgressAlert, TwoWindowsShownWithoutActivationStackInTheBottomRightCorner)
   ASSERT_TRUE(first.Show(nullptr, false));
   ASSERT_TRUE(second.Show(nullptr, false));
   first.ProcessMessages();
-  const HWND lower = first.Window();
-  const HWND upper = second.Window();
-  ASSERT_NE(lower, nullptr);
-  ASSERT_NE(upper, nullptr);
+  const HWND firstWindow = first.Window();
+  const HWND secondWindow = second.Window();
+  ASSERT_NE(firstWindow, nullptr);
+  ASSERT_NE(secondWindow, nullptr);
   EXPECT_EQ(GetActiveWindow(), user.Get()) << "neither took the focus";
-  EXPECT_TRUE(IsWindowVisible(lower) && IsWindowVisible(upper));
+  EXPECT_TRUE(IsWindowVisible(firstWindow) && IsWindowVisible(secondWindow));
 
-  // Other processes of the session may hold slots too; each window stands in its own.
-  const int lowerSlot = first.ScreenSlot();
-  const int upperSlot = second.ScreenSlot();
-  EXPECT_LT(lowerSlot, upperSlot) << "the second takes the next free slot";
+  // Other processes of the session may hold slots too (and free them meanwhile); each
+  // window stands in a slot of its own.
+  const int firstSlot = first.ScreenSlot();
+  const int secondSlot = second.ScreenSlot();
+  EXPECT_NE(firstSlot, secondSlot);
   const RECT work = WorkArea();
-  for (const auto& [window, slot] : {std::pair{lower, lowerSlot}, std::pair{upper, upperSlot}}) {
+  for (const auto& [window, slot] : {std::pair{firstWindow, firstSlot}, std::pair{secondWindow, secondSlot}}) {
     const RECT rect = WindowRect(window);
     const int height = rect.bottom - rect.top;
     EXPECT_EQ(rect.right, work.right - 2) << slot;
@@ -96,19 +98,51 @@ TEST(ProgressAlert, TwoWindowsShownWithoutActivationStackInTheBottomRightCorner)
     EXPECT_TRUE(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << slot;
   }
   RECT overlap{};
-  const RECT lowerRect = WindowRect(lower);
-  const RECT upperRect = WindowRect(upper);
-  EXPECT_FALSE(IntersectRect(&overlap, &lowerRect, &upperRect)) << "one above the other";
+  const RECT firstRect = WindowRect(firstWindow);
+  const RECT secondRect = WindowRect(secondWindow);
+  EXPECT_FALSE(IntersectRect(&overlap, &firstRect, &secondRect)) << "one above the other";
+  EXPECT_EQ(firstRect.left, secondRect.left);
 
-  EXPECT_EQ(WindowText(lower), L"Information");
-  EXPECT_EQ(LabelText(lower), L"Please wait...") << "a window without areas";
-  EXPECT_EQ(LabelText(upper), L"Connecting to the server...");
+  EXPECT_EQ(WindowText(firstWindow), L"Information");
+  EXPECT_EQ(LabelText(firstWindow), L"Please wait...") << "a window without areas";
+  EXPECT_EQ(LabelText(secondWindow), L"Connecting to the server...");
   wchar_t className[64] = {};
-  GetClassNameW(lower, className, 64);
+  GetClassNameW(firstWindow, className, 64);
   EXPECT_STREQ(className, L"prgrAlertWndClass");
 
   const HWND desktop = GetDesktopWindow();
   WritePngFile(ScreenshotFolder() / "progress_windows_stacked.png", CaptureWindow(desktop));
+}
+
+// Holds the corner slots' events as another process's windows would.
+class THeldSlots {
+ public:
+  explicit THeldSlots(int count) {
+    for (int slot = 0; slot < count; ++slot) {
+      FEvents.push_back(CreateEventW(nullptr, TRUE, FALSE, (L"swProgressAlertPos" + std::to_wstring(slot)).c_str()));
+    }
+  }
+  ~THeldSlots() {
+    for (HANDLE event : FEvents) CloseHandle(event);
+  }
+
+ private:
+  std::vector<HANDLE> FEvents;
+};
+
+TEST(ProgressAlert, TakenSlotsAreSkippedAndWithAllTakenTheFirstIsShared) {
+  {
+    const THeldSlots held(2);
+    TIProgressAlert alert(u"Information", nullptr, u"");
+    ASSERT_TRUE(alert.Show(nullptr, false));
+    EXPECT_GE(alert.ScreenSlot(), 2);
+  }
+  const THeldSlots held(8);
+  TIProgressAlert alert(u"Information", nullptr, u"");
+  ASSERT_TRUE(alert.Show(nullptr, false));
+  EXPECT_EQ(alert.ScreenSlot(), 0);
+  const RECT rect = WindowRect(alert.Window());
+  EXPECT_EQ(rect.bottom, WorkArea().bottom - 2);
 }
 
 TEST(ProgressAlert, TheUserCannotCloseItAndASecondShowChangesNothing) {

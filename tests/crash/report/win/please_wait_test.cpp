@@ -21,9 +21,15 @@ namespace {
 
 constexpr DWORD kWaitMs = 20000;
 
+// This process's visible please-wait box (other tests may show theirs meanwhile).
 HWND VisibleBox() {
-  const HWND box = FindWindowW(L"prgrAlertWndClass", nullptr);
-  return box && IsWindowVisible(box) ? box : nullptr;
+  for (HWND box = FindWindowExW(nullptr, nullptr, L"prgrAlertWndClass", nullptr); box;
+       box = FindWindowExW(nullptr, box, L"prgrAlertWndClass", nullptr)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(box, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(box)) return box;
+  }
+  return nullptr;
 }
 
 std::wstring TextOf(HWND window) {
