@@ -165,11 +165,19 @@ TEST_F(ProgramPlugins, ProcessesAreThoseOfToolhelpSnapshots) {
     ASSERT_EQ(line.find(u' '), idDigits) << "ids padded to one width";
     const uint32_t id = static_cast<uint32_t>(std::stoul(Narrow(line.substr(0, idDigits)), nullptr, 16));
     EXPECT_TRUE(listed.insert(id).second) << "listed once";
-    const auto known = before.count(id) ? before.find(id) : after.find(id);
-    ASSERT_TRUE(known != after.end()) << "a process no snapshot has";
-    const std::u16string name = Lower(line.substr(idDigits + 1, known->second.size()));
-    EXPECT_EQ(name, known->second);
-    EXPECT_EQ(line[idDigits + 1 + name.size()], u' ');
+    // An id may have passed to a new process between the snapshots: either name will do.
+    bool named = false;
+    bool known = false;
+    for (const auto* snapshot : {&before, &after}) {
+      const auto entry = snapshot->find(id);
+      if (entry == snapshot->end()) continue;
+      known = true;
+      const std::u16string& name = entry->second;
+      named = named || (Lower(line.substr(idDigits + 1, name.size())) == name &&
+                        line.size() > idDigits + 1 + name.size() && line[idDigits + 1 + name.size()] == u' ');
+    }
+    ASSERT_TRUE(known) << "a process no snapshot has";
+    EXPECT_TRUE(named) << "listed under its name, padded";
   }
   for (const auto& [id, name] : before) {
     const auto later = after.find(id);
