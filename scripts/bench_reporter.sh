@@ -3,7 +3,7 @@
 # build/bench-win, each against its reference in the same run:
 #   1. from a worker thread's access violation to its report file written, with the whole
 #      reporter and the shipped settings (nothing shown): one crash per process, against
-#      the goal of 1 s;
+#      the goal of 1 s; then the same with 20 more threads waiting, all of them traced;
 #   2. a caught C++ throw with the reporter started (its wrapped __cxa_throw notes each
 #      throw) against the same program without the capture library: the time per throw
 #      and the ratio (goal: at most 2);
