@@ -68,25 +68,23 @@ take_turns() {
   done
 }
 
-echo "=== fault to report file written (Wine), one crash per process, $runs runs"
 report="$build/bench-reporter/bugreport.txt"
 mkdir -p "${report%/*}"
-crash() { figure report_ms "$WINE" "$build/tests/crash/capture/report_time_bench.exe" "Z:$report"; }
-crash > /dev/null
-crashes=()
-for ((i = 0; i < runs; i++)); do crashes+=("$(crash)"); done
-echo "report_time_bench: $(median_range "${crashes[@]}") ms  (${crashes[*]})"
-echo "median against the goal of 1000 ms: $(ratio "$(median "${crashes[@]}")" 1000)"
-echo "report size: $(wc -c < "$report") bytes"
-
+# One crash per process, $runs runs (and one not counted), with WAITING more threads that
+# the report traces too.
+measure_crashes() {
+  local waiting=$1 crashes=() i
+  crash() { figure report_ms "$WINE" "$build/tests/crash/capture/report_time_bench.exe" "Z:$report" "$waiting"; }
+  crash > /dev/null
+  for ((i = 0; i < runs; i++)); do crashes+=("$(crash)"); done
+  echo "report_time_bench, $((waiting + 1)) threads: $(median_range "${crashes[@]}") ms  (${crashes[*]})"
+  echo "median against the goal of 1000 ms: $(ratio "$(median "${crashes[@]}")" 1000)"
+  echo "report size: $(wc -c < "$report") bytes, $(grep -c '^thread \$\|^main thread' "$report") thread sections"
+}
+echo "=== fault to report file written (Wine), one crash per process, $runs runs"
+measure_crashes 0
 echo "=== the same with 20 more threads waiting a few calls deep, all of them traced, $runs runs"
-crash_among_threads() { figure report_ms "$WINE" "$build/tests/crash/capture/report_time_bench.exe" "Z:$report" 20; }
-crash_among_threads > /dev/null
-crowded=()
-for ((i = 0; i < runs; i++)); do crowded+=("$(crash_among_threads)"); done
-echo "report_time_bench, 21 threads: $(median_range "${crowded[@]}") ms  (${crowded[*]})"
-echo "median against the goal of 1000 ms: $(ratio "$(median "${crowded[@]}")" 1000)"
-echo "report size: $(wc -c < "$report") bytes, $(grep -c '^thread \$\|^main thread' "$report") thread sections"
+measure_crashes 20
 
 echo "=== caught throw, reporter started against no reporter (Wine), $throws throws a run, $runs runs each"
 with_reporter() { figure throw_us "$WINE" "$build/tests/crash/capture/throw_cost_bench.exe" "$throws"; }
