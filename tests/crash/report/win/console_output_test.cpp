@@ -16,7 +16,8 @@
 #include "base/utf.h"
 #include "crash/report/report_page.h"
 #include "crash/report/win/sw_exception.h"
-#include "crash/settings/win/module_settings.h"
+
+#include "short_report_exception.h"
 
 namespace palvetta {
 namespace {
@@ -53,15 +54,7 @@ class TCapturedOutput {
 };
 
 std::shared_ptr<TISWException> Exception(const std::exception& object, TExceptType type = etNormal) {
-  TExceptionFacts facts;
-  facts.Type = type;
-  facts.Object = &object;
-  facts.ObjectType = &typeid(object);
-  facts.CrashedThreadId = GetCurrentThreadId();
-  facts.MainThreadId = GetCurrentThreadId();
-  const auto exception = CreateSWException(facts, MainModuleSettings(0));
-  exception->SetListThreads(false);
-  exception->SetShowDisAsm(false);
+  const auto exception = ShortReportException(object, type);
   exception->SetExceptMsg(u"Stopped by %exceptClass%: %exceptMsg%");
   return exception;
 }

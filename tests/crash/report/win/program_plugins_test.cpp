@@ -26,6 +26,8 @@
 #include "support/ascii_text.h"
 #include "system/win/system_info.h"
 
+#include "short_report_exception.h"
+
 namespace palvetta {
 namespace {
 
@@ -71,14 +73,7 @@ class ProgramPlugins : public testing::Test {
   // The lines of the plug-in's section in the report of an exception on this thread.
   std::vector<std::u16string> SectionLines(std::u16string_view plugin) {
     static const std::runtime_error object("x");
-    TExceptionFacts facts;
-    facts.Object = &object;
-    facts.ObjectType = &typeid(object);
-    facts.CrashedThreadId = GetCurrentThreadId();
-    facts.MainThreadId = GetCurrentThreadId();
-    const auto exception = CreateSWException(facts, MainModuleSettings(0));
-    exception->SetListThreads(false);
-    exception->SetShowDisAsm(false);
+    const auto exception = ShortReportException(object);
     exception->SetPropStr("Plugins", plugin);
     FReport = exception->GetBugReport(true, TISWException::kInfinite);
     const std::u16string section = ReportSectionValue(FReport, plugin);
