@@ -5,6 +5,7 @@
   resources/catalogue_images_32.bmp  the project list (the same at 32x32)
   resources/toolbar_images.bmp       10 images of 16x16: the toolbar buttons
   resources/toolbar_images_32.bmp    (the same at 32x32)
+  resources/please_wait.bmp          one image of 32x32: the crash reporter's please-wait box
 
 Each strip is one row of square images, index 0 on the left. The script also writes
 resources/image_indexes.h, the named indexes the code uses (the toolbar's order, the
@@ -871,6 +872,16 @@ def write(path, data):
     temporary.replace(path)
 
 
+def hourglass():
+    glass = lambda d: Polygon((4 + d, 2.5), (12 - d, 2.5), (8.7 - d * 0.5, 8), (12 - d, 13.5), (4 + d, 13.5),
+                              (7.3 + d * 0.5, 8))
+    return (framed(glass, rgb(0xEAF4FB), INK, 0.8)
+            + [(Polygon((5.6, 4.2), (10.4, 4.2), (8, 7.4)), BROWN_LIGHT),
+               (Line(8, 7.4, 8, 12.2, 0.6), BROWN_LIGHT),
+               (Polygon((5.2, 12.8), (10.8, 12.8), (8, 10.4)), BROWN_LIGHT),
+               (Rect(2.5, 1, 13.5, 2.8, 0.6), BROWN), (Rect(2.5, 13.2, 13.5, 15, 0.6), BROWN)])
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).parent.parent / "resources"
     catalogue = [CATALOGUE.get(n) or unused_image() for n in range(CATALOGUE_COUNT)]
@@ -879,6 +890,7 @@ def main():
         write(out / f"catalogue_images{suffix}.bmp", bmp([render(p, size) for p in catalogue], size))
         write(out / f"toolbar_images{suffix}.bmp", bmp([render(p, size) for p in toolbar], size))
     write(out / "image_indexes.h", index_header().encode())
+    write(out / "please_wait.bmp", bmp([render(hourglass(), 32)], 32))
 
 
 if __name__ == "__main__":

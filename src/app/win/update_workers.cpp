@@ -68,6 +68,7 @@ struct TDownloadThread::TState {
   std::atomic<int64_t> Received{0};
   std::atomic<int64_t> Total{-1};
   std::atomic<bool> ProgressPending{false};
+  int64_t ReportedBytes = -1;  // UI thread only
   TUiThreadQueue::TPoster Poster;
 };
 
@@ -88,7 +89,12 @@ void TDownloadThread::Cancel() { FState->Cancelled = true; }
 void TDownloadThread::ReportProgress() {
   FState->ProgressPending = false;
   if (FState->Cancelled) return;
-  if (const auto progress = OnProgress) progress(*this, FState->Received, FState->Total);
+  // A piece that arrives between clearing the flag and reading the count posts another
+  // report, which then finds that count already shown.
+  const int64_t received = FState->Received;
+  if (received == FState->ReportedBytes) return;
+  FState->ReportedBytes = received;
+  if (const auto progress = OnProgress) progress(*this, received, FState->Total);
 }
 
 void TDownloadThread::Start() {

@@ -16,7 +16,7 @@ TEST(ReportThreadOrder, ExceptionThreadThenMainThenTheOthers) {
   } cases[] = {
       {false, 30, 10, true, {30, 10, 20, 40}},
       {false, 10, 10, true, {10, 20, 30, 40}},  // a crash of the main thread: once
-      {false, 30, 10, false, {30, 10}},
+      {false, 30, 10, false, {30}},  // the crashed thread alone, without the main thread
       {false, 10, 10, false, {10}},
       {true, 30, 10, true, {10, 20, 30, 40}},   // a freeze: the main thread, then all others
       {true, 30, 10, false, {10}},

@@ -5,6 +5,7 @@
 #include "crash/capture/win/emergency_reserve.h"
 #include "crash/capture/win/exception_request.h"
 #include "crash/capture/win/exception_thread.h"
+#include "crash/capture/win/inner_exceptions.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/loader_lock.h"
@@ -57,6 +58,7 @@ void FillRequest(const TCaughtException& caught, TExceptionRequest& request) noe
   request.Package = caught.Package;
   request.PreparedStack = caught.PreparedStack;
   request.PreparedCount = caught.PreparedCount;
+  request.Inner = FirstInnerRecord(info.Object, request.ThreadId == GetCurrentThreadId());
 
   // The trace starts at the fault when the address is the context's own instruction (or
   // just after it); otherwise where the hook says, else here.

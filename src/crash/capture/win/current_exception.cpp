@@ -9,13 +9,26 @@
 
 namespace palvetta {
 
-const void* CurrentExceptionObject() noexcept {
+namespace {
+
+const void* ObjectOf(const std::exception_ptr& pointer) noexcept {
   // libstdc++'s exception_ptr holds nothing but the pointer to the object.
   static_assert(sizeof(std::exception_ptr) == sizeof(void*));
-  const std::exception_ptr current = std::current_exception();
   const void* object = nullptr;
-  std::memcpy(&object, &current, sizeof object);
+  std::memcpy(&object, &pointer, sizeof object);
   return object;
+}
+
+}  // namespace
+
+const void* CurrentExceptionObject() noexcept { return ObjectOf(std::current_exception()); }
+
+const void* NestedExceptionObject(const void* object, const std::type_info* type) noexcept {
+  if (!object || !type) return nullptr;
+  // The run time's own catch test finds the base class part.
+  void* adjusted = const_cast<void*>(object);
+  if (!typeid(std::nested_exception).__do_catch(type, &adjusted, 1)) return nullptr;
+  return ObjectOf(static_cast<const std::nested_exception*>(adjusted)->nested_ptr());
 }
 
 bool ApplyThrowRecord(TCaughtException& caught, const TThrowRecord* thrown) noexcept {

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <typeinfo>
+
 #include "crash/capture/win/caught_exception.h"
 #include "crash/capture/win/throw_records.h"
 #include "crash/process/crash_types.h"
@@ -13,6 +15,10 @@ namespace palvetta {
 
 // The object of the exception being handled; nullptr when there is none.
 const void* CurrentExceptionObject() noexcept;
+
+// The object a std::nested_exception within the object holds; nullptr when the object is
+// none or holds nothing.
+const void* NestedExceptionObject(const void* object, const std::type_info* type) noexcept;
 
 // Points caught's address, context and prepared stack at what the throw noted; false
 // (caught unchanged) when it noted no context.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <typeinfo>
 
+#include "crash/capture/win/throw_records.h"
 #include "crash/process/crash_types.h"
 #include "crash/stack/prepared_stack.h"
 
@@ -35,6 +36,9 @@ struct TExceptionRequest {
   uintptr_t Package;
   const TPreparedEntry* PreparedStack;  // outermost first
   size_t PreparedCount;
+  // The first inner exception's throw record, which the reported object or the crashed
+  // thread's handling keeps; nullptr: none.
+  const TThrowRecord* Inner;
 };
 
 // Creates the pipe and its data event.

@@ -2,6 +2,7 @@
 
 #include "crash/capture/exception_filters.h"
 #include "crash/capture/win/exception_presenter.h"
+#include "crash/capture/win/inner_exceptions.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -40,6 +41,7 @@ TExceptionFacts FactsOf(const TExceptionRequest& request) {
   facts.FramePointer = request.FramePointer;
   facts.CrashedThreadId = request.ThreadId;
   facts.CanContinue = request.CanContinue;
+  facts.Inner = InnerExceptionsOf(request.Inner, request.Object);
   facts.MainThreadId = MainThreadId();
   if (const int64_t start = ProgramStartMs()) facts.ProgramUpTimeMs = PerformanceMsNow() - start;
   return facts;

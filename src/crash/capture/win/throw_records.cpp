@@ -5,9 +5,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
+#include "crash/capture/win/current_exception.h"
 #include "crash/disasm/win/safe_memory.h"
+#include "crash/process/exception_class.h"
 #include "crash/stack/win/copied_stack.h"
+#include "crash/stack/win/thread_stack.h"
 
 namespace palvetta {
 namespace {
@@ -26,13 +30,69 @@ constexpr int kPreparedWaitMs = 1000;
 TThrowRecord gRecords[kRecordCount];
 std::atomic<bool> gRecording{false};
 
+std::atomic<const void*>& ObjectSlot(TThrowRecord& record) noexcept {
+  return *reinterpret_cast<std::atomic<const void*>*>(const_cast<const void**>(&record.Object));
+}
+
 TThrowRecord* ClaimRecord(const void* object) noexcept {
   for (TThrowRecord& record : gRecords) {
     const void* expected = nullptr;
-    auto* slot = reinterpret_cast<std::atomic<const void*>*>(const_cast<const void**>(&record.Object));
-    if (slot->compare_exchange_strong(expected, object)) return &record;
+    if (ObjectSlot(record).compare_exchange_strong(expected, object)) {
+      record.Inner = nullptr;
+      record.MessageNoted = 0;
+      record.HasWhat = false;
+      record.Message[0] = '\0';
+      record.Holds = 1;
+      return &record;
+    }
   }
   return nullptr;
+}
+
+TThrowRecord* RecordOf(const void* object) noexcept {
+  if (!object) return nullptr;
+  for (TThrowRecord& record : gRecords) {
+    if (record.Object == object) return &record;
+  }
+  return nullptr;
+}
+
+// Takes amount off the record's holds; the record whose last hold goes is free again,
+// and lets go of its own inner one.
+void Drop(TThrowRecord* record, LONG amount) noexcept {
+  while (record && InterlockedExchangeAdd(&record->Holds, -amount) == amount) {
+    TThrowRecord* inner = const_cast<TThrowRecord*>(record->Inner);
+    record->Inner = nullptr;
+    ObjectSlot(*record).store(nullptr);
+    record = inner;
+    amount = 2;
+  }
+}
+
+void NoteMessage(TThrowRecord& record, const void* object) noexcept {
+  if (InterlockedCompareExchange(&record.MessageNoted, 1, 0) != 0) return;
+  const std::exception* exception = AsStdException(object, record.Type);
+  const char* what = exception ? exception->what() : nullptr;
+  if (what) {
+    size_t length = 0;
+    while (length + 1 < kThrowMessageBytes && what[length]) ++length;
+    std::memcpy(record.Message, what, length);
+    record.Message[length] = '\0';
+  }
+  record.HasWhat = exception != nullptr;
+}
+
+// The exception this one stands in front of: the one it nests, else the one being
+// handled on this thread while it is thrown.
+void NoteInner(TThrowRecord& record, const void* object, const std::type_info* type) noexcept {
+  const void* inner = NestedExceptionObject(object, type);
+  if (!inner) inner = CurrentExceptionObject();
+  if (!inner || inner == object) return;
+  TThrowRecord* innerRecord = RecordOf(inner);
+  if (!innerRecord) return;
+  NoteMessage(*innerRecord, inner);
+  InterlockedExchangeAdd(&innerRecord->Holds, 2);
+  record.Inner = innerRecord;
 }
 
 // Moves the context up by frames; false when a frame has no unwind data.
@@ -58,6 +118,7 @@ __attribute__((noinline)) void NoteThrow(const void* object, const std::type_inf
   record->StackBytes = 0;
   record->PreparedCount = 0;
   record->PreparedState.store(kNotPrepared, std::memory_order_relaxed);
+  NoteInner(*record, object, type);
   // Two frames up: from here through the wrapped throw into the thrower.
   CONTEXT& context = record->Context;
   RtlCaptureContext(&context);
@@ -67,27 +128,30 @@ __attribute__((noinline)) void NoteThrow(const void* object, const std::type_inf
 }
 
 void ForgetThrow(const void* object) noexcept {
-  if (!object) return;
-  for (TThrowRecord& record : gRecords) {
-    if (record.Object == object) {
-      reinterpret_cast<std::atomic<const void*>*>(const_cast<const void**>(&record.Object))->store(nullptr);
-      return;
-    }
-  }
+  TThrowRecord* record = RecordOf(object);
+  if (!record) return;
+  // The object's address may serve a new exception at once: the record must no longer
+  // be found by it, even while an outer record keeps it.
+  ObjectSlot(*record).store(record);
+  Drop(record, 1);
 }
 
-constexpr uint64_t kGccPrimaryClass = 0x474e5543432b2b00;  // "GNUCC++\0"
+constexpr uint64_t kGccPrimaryClass = 0x474e5543432b2b00;    // "GNUCC++\0"
+constexpr uint64_t kGccDependentClass = 0x474e5543432b2b01;  // "GNUCC++\1"
+// A dependent exception's header (a rethrown exception_ptr's) starts with the pointer to
+// the object; its unwind header is its last field, this far in.
+constexpr size_t kDependentUnwindHeaderOffset = 80;
 
 }  // namespace
 
 void SetThrowRecording(bool on) noexcept { gRecording.store(on); }
 
-const TThrowRecord* FindThrowRecord(const void* object) noexcept {
-  if (!object) return nullptr;
-  for (const TThrowRecord& record : gRecords) {
-    if (record.Object == object) return &record;
-  }
-  return nullptr;
+const TThrowRecord* FindThrowRecord(const void* object) noexcept { return RecordOf(object); }
+
+const TThrowRecord* InnerThrowRecord(const void* object) noexcept {
+  TThrowRecord* record = RecordOf(object);
+  if (record) NoteMessage(*record, object);
+  return record;
 }
 
 std::span<const TPreparedEntry> PrepareThrowStack(const TThrowRecord& record) noexcept {
@@ -115,7 +179,11 @@ const void* ThrownObjectOfRecord(const EXCEPTION_RECORD& record) noexcept {
     return nullptr;
   }
   // The run time keeps the thrown object right behind its unwind header.
-  return exceptionClass == kGccPrimaryClass ? header + 1 : nullptr;
+  if (exceptionClass == kGccPrimaryClass) return header + 1;
+  if (exceptionClass != kGccDependentClass) return nullptr;
+  const void* object = nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(header) - kDependentUnwindHeaderOffset;
+  return SafeReadMemory(start, &object, sizeof object, nullptr) ? object : nullptr;
 }
 
 }  // namespace palvetta

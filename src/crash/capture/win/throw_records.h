@@ -8,6 +8,11 @@
 // asks for its prepared stack, made from the copy then, so the report shows where it was
 // thrown, not where it was caught. Most exceptions are caught and forgotten: the throw
 // only copies, which keeps a throw's cost near the run time's own.
+//
+// A throw while another exception is being handled on the thread (or of a
+// std::nested_exception that holds another) notes that one as its inner exception, and
+// its message while the object still lives; the inner record then stays as long as the
+// outer one, since a report of the outer exception shows the inner one too.
 
 #include <windows.h>
 
@@ -25,9 +30,12 @@ inline constexpr size_t kThrowStackEntries = 96;
 // The prepared stack looks this far above the throw: the innermost frames are the ones a
 // report needs, and copying a deep stack on every throw would slow normal code.
 inline constexpr size_t kThrowStackBytes = 32 * 1024;
+inline constexpr size_t kThrowMessageBytes = 256;
 
 struct TThrowRecord {
-  const void* volatile Object;  // nullptr: a free entry
+  // nullptr: a free entry; the record's own address once the object is gone but an outer
+  // record still names this one.
+  const void* volatile Object;
   const std::type_info* Type;
   DWORD ThreadId;
   CONTEXT Context;  // the thrower's, its instruction pointer just behind the throw's call
@@ -40,6 +48,14 @@ struct TThrowRecord {
   mutable std::atomic<int> PreparedState;
   mutable size_t PreparedCount;
   mutable TPreparedEntry Prepared[kThrowStackEntries];  // outermost first
+  const TThrowRecord* Inner;  // nullptr: none
+  // what() of the object, noted once it became an inner exception (HasWhat: it is a
+  // std::exception).
+  volatile LONG MessageNoted;
+  bool HasWhat;
+  char Message[kThrowMessageBytes];
+  // 1 while the object lives, and 2 more for each record whose inner exception it is.
+  volatile LONG Holds;
 };
 
 // Throws are noted only while recording is on (the reporter switches it on when enabled).
@@ -55,9 +71,13 @@ const TThrowRecord* FindThrowRecord(const void* object) noexcept;
 // exceptions: hooks call it on the thread whose exception escaped.
 std::span<const TPreparedEntry> PrepareThrowStack(const TThrowRecord& record) noexcept;
 
+// The record of a live object that becomes an inner exception of a report (it was being
+// handled when the reported one came): its message is noted now, while the object lives.
+const TThrowRecord* InnerThrowRecord(const void* object) noexcept;
+
 // The thrown object of a C++ exception that GCC's run time raised as a system exception
-// (code 0x20474343, its first parameter the run time's unwind header); nullptr for a
-// rethrown exception_ptr, whose header carries no object of its own.
+// (code 0x20474343, its first parameter the run time's unwind header); for a rethrown
+// exception_ptr (std::rethrow_exception, std::rethrow_if_nested) the object it holds.
 const void* ThrownObjectOfRecord(const EXCEPTION_RECORD& record) noexcept;
 
 }  // namespace palvetta

@@ -16,6 +16,8 @@ namespace {
 
 // How long start-up of a completion thread may wait for a busy loader.
 constexpr DWORD kLoaderLockWaitMs = 250;
+// The please-wait box takes its messages at least this often while the report is made.
+constexpr DWORD kProgressStepMs = 50;
 
 std::vector<TReportItem> ListItems(ISWFields& list) {
   std::vector<TReportItem> items;
@@ -92,6 +94,12 @@ void TISWException::StartCompletionWork() {
       delete param;
     }
   }
+  CompleteInline();
+}
+
+void TISWException::CompleteInline() {
+  // A window may need libraries loaded: with the loader busy it could wait for ever.
+  if (GetShowPleaseWaitBox() && !LoaderLockBusy(0)) FProgressAlert->Show(nullptr, false);
   CompleteBugReport();
 }
 
@@ -103,11 +111,31 @@ void TISWException::WaitForCompletion(DWORD timeoutMs) {
   }
   if (!thread || GetCurrentThreadId() == FCompleteTid || LoaderLockBusy(kLoaderLockWaitMs)) return;
   const bool bounded = timeoutMs >= FCompleteWaitLimitMs;
+  const DWORD limitMs = bounded ? FCompleteWaitLimitMs : timeoutMs;
   SetThreadPriority(thread, THREAD_PRIORITY_HIGHEST);
-  if (WaitForSingleObject(thread, bounded ? FCompleteWaitLimitMs : timeoutMs) == WAIT_TIMEOUT && bounded) {
+  if (GetShowPleaseWaitBox() && WaitShowingProgress(thread, limitMs, bounded)) return;
+  if (WaitForSingleObject(thread, limitMs) == WAIT_TIMEOUT && bounded) {
     // A hung trace must not hang the program: what is there is taken.
     FAbortCompleteThread = true;
   }
+}
+
+bool TISWException::WaitShowingProgress(HANDLE thread, DWORD limitMs, bool bounded) {
+  if (!FProgressAlert->Show(nullptr, false)) return false;
+  const ULONGLONG start = GetTickCount64();
+  // The box is this thread's window: its messages are taken while the completion runs.
+  while (true) {
+    const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, kProgressStepMs, QS_ALLINPUT);
+    if (woke == WAIT_OBJECT_0) break;
+    if (woke == WAIT_FAILED && WaitForSingleObject(thread, kProgressStepMs) == WAIT_OBJECT_0) break;
+    FProgressAlert->ProcessMessages();
+    if (GetTickCount64() - start >= limitMs) {
+      if (bounded) FAbortCompleteThread = true;
+      break;
+    }
+  }
+  FProgressAlert->Close();
+  return true;
 }
 
 bool TISWException::StopCompletion(DWORD waitMs) {
@@ -138,7 +166,7 @@ std::u16string TISWException::GetBugReport(bool mustBeComplete, DWORD timeoutMs)
   GetBugReportSections();
   if (mustBeComplete && !FComplete) {
     if (FDontCompleteYet && !FCompletionStarted.exchange(true)) {
-      CompleteBugReport();
+      CompleteInline();
     } else {
       WaitForCompletion(timeoutMs);
     }

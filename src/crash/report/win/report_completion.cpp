@@ -27,6 +27,16 @@ bool IsHardwareFault(const TExceptionRecord& record, bool hasRecord) {
          (record.ExceptionCode & 0x20000000u) == 0;
 }
 
+// The trace's progress in the please-wait box.
+class TProgressForward final : public IProgressPosition {
+ public:
+  explicit TProgressForward(IProgressAlert& alert) : FAlert(alert) {}
+  void SetPosition(int position) override { FAlert.SetPosition(position); }
+
+ private:
+  IProgressAlert& FAlert;
+};
+
 // The creation point of a thread follows a line naming its creator.
 void InsertCreator(std::u16string& text, const TThreadStack& entry) {
   if (!entry.CreatorAddr || text.empty() || text[0] == u'>') return;
@@ -46,8 +56,17 @@ void TISWException::CompleteThreadReport(TThreadStack& entry, bool exceptionEntr
   request.Abort = &FAbortCompleteThread;
   request.FirstAddress = reinterpret_cast<uint64_t>(entry.CreatorAddr);
   request.CxxTermination = FSource == esBcbAbnormalProgramTermination;
+  TProgressForward progress(*FProgressAlert);
+  request.Progress = &progress;
   TTraceResult result;
-  if (exceptionEntry && !FPreparedStack.empty()) {
+  if (entry.InnerExceptNo > 0) {
+    // Where the inner exception was thrown; its stack has been unwound since, only what
+    // the throw prepared tells the way there.
+    const TInnerException& inner = FInner[static_cast<size_t>(entry.InnerExceptNo - 1)];
+    request.CurrentAddress = inner.ExceptAddr;
+    request.ExceptionFlag = true;
+    result = AnalysePreparedStack(inner.PreparedStack, request);
+  } else if (exceptionEntry && !FPreparedStack.empty()) {
     request.CurrentAddress = entry.ExceptAddr;
     request.ExceptionFlag = true;
     result = AnalysePreparedStack(FPreparedStack, request);
@@ -71,6 +90,8 @@ void TISWException::CompleteBugReport() {
   // Each step has its own guard; this one keeps a fault between them from ending the
   // thread that completes.
   RunGuarded([this] { CompleteBugReportSteps(); });
+  // The please-wait box goes when the work ends, done or not.
+  RunGuarded([this] { FProgressAlert->Close(); });
 }
 
 void TISWException::CompleteBugReportSteps() {
@@ -96,6 +117,10 @@ void TISWException::CompleteBugReportSteps() {
               CompleteThreadReport(entry, exceptionEntry, functionStart, location, debugInfo);
               text = Utf8ToUtf16(entry.Stack.Text);
               InsertCreator(text, entry);
+              if (entry.InnerExceptNo > 0) {
+                const TInnerException& inner = FInner[static_cast<size_t>(entry.InnerExceptNo - 1)];
+                text = u">> " + inner.ExceptClass + u", " + inner.ExceptMessage + u"\r\n" + text;
+              }
             },
             &fault)) {
       if (index == 0) {
@@ -106,6 +131,7 @@ void TISWException::CompleteBugReportSteps() {
     } else {
       text = InternalError("GetThreadReport", fault);
     }
+    FProgressAlert->AreaDone();
     {
       std::lock_guard lock(FSection);
       if (index < FThreadStacks.size()) FThreadStacks[index].Stack = entry.Stack;
@@ -120,20 +146,26 @@ void TISWException::CompleteBugReportSteps() {
     UpdateSection(title, text);
   };
 
-  uint64_t functionStart = 0;
-  uint64_t location = 0;
-  if (!entries.empty() && !FAbortCompleteThread) traceEntry(0, functionStart, location);
-  if (FHasContext && GetShowCpuRegisters()) {
-    guardedSection(u"cpu registers", "GetCpuRegisters", [&] { return ContextRegistersText(FContext); });
-  }
-  if (FHasContext && GetShowStackDump()) {
-    guardedSection(u"stack dump", "GetStackDump", [&] { return ContextStackDump(FContext); });
-  }
-  if (GetShowDisAsm()) {
+  const auto disassembly = [&](uint64_t functionStart, uint64_t location) {
+    if (!GetShowDisAsm()) return;
     guardedSection(u"disassembling", "GetCleartextDisAsm", [&] {
       return FunctionDisassemblyText(functionStart, location, GetFormatDisassembly(), GetLimitDisassembly());
     });
+  };
+
+  uint64_t functionStart = 0;
+  uint64_t location = 0;
+  if (!entries.empty() && !FAbortCompleteThread) traceEntry(0, functionStart, location);
+  // With inner exceptions the crash context's sections are the innermost one's.
+  if (const CONTEXT* context = SectionsContext()) {
+    if (GetShowCpuRegisters()) {
+      guardedSection(u"cpu registers", "GetCpuRegisters", [&] { return ContextRegistersText(*context); });
+    }
+    if (GetShowStackDump()) {
+      guardedSection(u"stack dump", "GetStackDump", [&] { return ContextStackDump(*context); });
+    }
   }
+  if (FInner.empty()) disassembly(functionStart, location);
   for (const TBugReportPlugin& plugin : PluginsOfSetting(GetPropStr(sw_keys::kPlugins), true)) {
     if (FAbortCompleteThread) break;
     std::u16string text;
@@ -142,9 +174,12 @@ void TISWException::CompleteBugReportSteps() {
     UpdateSection(plugin.Name, text);
   }
   for (size_t index = 1; index < entries.size() && !FAbortCompleteThread; ++index) {
-    uint64_t ignoredStart = 0;
-    uint64_t ignoredLocation = 0;
-    traceEntry(index, ignoredStart, ignoredLocation);
+    uint64_t entryStart = 0;
+    uint64_t entryLocation = 0;
+    traceEntry(index, entryStart, entryLocation);
+    if (entries[index].InnerExceptNo > 0 && static_cast<size_t>(entries[index].InnerExceptNo) == FInner.size()) {
+      disassembly(entryStart, entryLocation);
+    }
   }
   if (FAbortCompleteThread) return;
 

@@ -66,7 +66,9 @@ TISWException::TISWException(const TExceptionFacts& facts, std::shared_ptr<TISWS
   FCanContinue2 = facts.CanContinue;
   FMainThreadId = facts.MainThreadId;
   FProgramUpTimeMs = facts.ProgramUpTimeMs;
+  FInner = facts.Inner;
   FExceptionThreadId = GetCurrentThreadId();
+  FProgressAlert = CreateProgressAlert(GetPleaseWaitTitle(), OwnModule(), u"SWIPLWAIT");
 }
 
 TISWException::~TISWException() {

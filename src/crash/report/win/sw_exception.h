@@ -20,7 +20,9 @@
 #include "crash/lists/list_owners.h"
 #include "crash/lists/sw_fields.h"
 #include "crash/process/crash_types.h"
+#include "crash/progress/win/progress_alert.h"
 #include "crash/report/callstack_crc.h"
+#include "crash/report/win/inner_exception.h"
 #include "crash/report/win/step_guard.h"
 #include "crash/screenshot/win/wz_bitmap.h"
 #include "crash/settings/settings_table.h"
@@ -54,6 +56,8 @@ struct TExceptionFacts {
   // program has run (-1: unknown), for the report.
   DWORD MainThreadId = 0;
   int64_t ProgramUpTimeMs = -1;
+  // The exceptions being handled when this one came, the first the one it replaced.
+  std::vector<TInnerException> Inner;
 };
 
 class TISWException;
@@ -82,6 +86,7 @@ struct TThreadStack {
   bool ExceptThread = false;
   const void* CreatorAddr = nullptr;   // where the thread was created, if known
   DWORD CreatorThreadId = 0;
+  int InnerExceptNo = 0;               // n for the crashed thread's n-th inner exception
   TStackText Stack;                    // filled by the completion
 };
 
@@ -130,6 +135,7 @@ class TISWException final : public TISWSettings,
   uint64_t GetCurrentEsp() const noexcept { return FCurrentEsp; }
   uint64_t GetCurrentEbp() const noexcept { return FCurrentEbp; }
   const std::vector<TPreparedEntry>& GetPreparedStack() const noexcept { return FPreparedStack; }
+  const std::vector<TInnerException>& GetInner() const noexcept { return FInner; }
 
   // The report.
   std::shared_ptr<ISWFields> GetBugReportHeader();
@@ -219,6 +225,8 @@ class TISWException final : public TISWSettings,
   void CollectSections();
   void FillSections();
   void AddThreadSections(std::vector<std::pair<std::u16string, std::u16string>>& sections);
+  // The context the crash context's sections show: the innermost exception's.
+  const CONTEXT* SectionsContext() const noexcept;
   void CompleteBugReport();
   void CompleteBugReportSteps();
   void CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, uint64_t& functionStart, uint64_t& location,
@@ -226,6 +234,10 @@ class TISWException final : public TISWSettings,
   void UpdateSection(std::u16string_view title, std::u16string_view content);
   void StartCompletionWork();
   void WaitForCompletion(DWORD timeoutMs);
+  // With the please-wait box: true when it could be shown and the wait ran under it.
+  bool WaitShowingProgress(HANDLE thread, DWORD limitMs, bool bounded);
+  // The completion on the calling thread, under the please-wait box.
+  void CompleteInline();
   void FireChangeEvent();
   std::u16string AssembleReport();
   std::u16string InternalError(std::string_view routine, const TStepFault& fault);
@@ -270,6 +282,8 @@ class TISWException final : public TISWSettings,
   HANDLE FCompleteTh = nullptr;
   std::atomic<DWORD> FCompleteTid{0};
   std::atomic<bool> FAbortCompleteThread{false};
+  // The please-wait box of the completion.
+  std::shared_ptr<IProgressAlert> FProgressAlert;
   bool FMailWasSent = false;
   bool FMailWasSaved = false;
   std::atomic<int> FFirstCompleteCallback{-1};
@@ -290,6 +304,7 @@ class TISWException final : public TISWSettings,
   bool FHeaderMade = false;
   bool FSectionsMade = false;
   DWORD FCompleteWaitLimitMs = kMaxCompleteWaitMs;
+  std::vector<TInnerException> FInner;
   std::atomic<bool> FCompletionStarted{false};
 };
 

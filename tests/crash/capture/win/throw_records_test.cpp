@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -140,6 +142,91 @@ TEST_F(ThrowRecords, TheStackPreparedWhenAskedIsTheOneTheThrowFound) {
     if (next < gLevelReturns.size() && address == gLevelReturns[next]) ++next;
   }
   EXPECT_EQ(next, gLevelReturns.size());
+}
+
+TEST_F(ThrowRecords, AThrowWhileAnotherIsHandledNotesThatOneWithItsMessage) {
+  try {
+    ThrowRuntimeError();
+  } catch (const std::runtime_error&) {
+    const void* first = CurrentExceptionObject();
+    try {
+      throw std::logic_error("second");
+    } catch (const std::logic_error&) {
+      const TThrowRecord* record = FindThrowRecord(CurrentExceptionObject());
+      ASSERT_NE(record, nullptr);
+      ASSERT_NE(record->Inner, nullptr);
+      EXPECT_EQ(record->Inner, FindThrowRecord(first));
+      EXPECT_EQ(*record->Inner->Type, typeid(std::runtime_error));
+      EXPECT_TRUE(record->Inner->HasWhat);
+      EXPECT_STREQ(record->Inner->Message, "noted");
+      EXPECT_EQ(record->Inner->Inner, nullptr);
+    }
+  }
+}
+
+TEST_F(ThrowRecords, ANestedExceptionNotesTheOneItHolds) {
+  struct TNested : std::nested_exception {};
+  std::exception_ptr held;
+  const void* heldObject = nullptr;
+  std::optional<TNested> holder;
+  try {
+    ThrowRuntimeError();
+  } catch (...) {
+    held = std::current_exception();
+    heldObject = CurrentExceptionObject();
+    holder.emplace();  // it nests the exception being handled
+  }
+  try {
+    // Thrown outside any catch: only what it nests makes its inner exception.
+    throw *holder;
+  } catch (const std::nested_exception&) {
+    const TThrowRecord* record = FindThrowRecord(CurrentExceptionObject());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->Inner, FindThrowRecord(heldObject));
+    ASSERT_NE(record->Inner, nullptr);
+    EXPECT_STREQ(record->Inner->Message, "noted");
+  }
+}
+
+TEST_F(ThrowRecords, AnInnerRecordOutlivesItsObjectAsLongAsTheOuterOne) {
+  std::exception_ptr outer;
+  const void* firstObject = nullptr;
+  try {
+    ThrowRuntimeError();
+  } catch (const std::runtime_error&) {
+    firstObject = CurrentExceptionObject();
+    try {
+      throw std::logic_error("second");
+    } catch (...) {
+      outer = std::current_exception();
+    }
+  }
+  // The first object is gone; its record is no longer found by it, but stays the outer's.
+  EXPECT_EQ(FindThrowRecord(firstObject), nullptr);
+  try {
+    std::rethrow_exception(outer);
+  } catch (const std::logic_error&) {
+    const TThrowRecord* record = FindThrowRecord(CurrentExceptionObject());
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->Inner, nullptr);
+    EXPECT_EQ(*record->Inner->Type, typeid(std::runtime_error));
+    EXPECT_STREQ(record->Inner->Message, "noted");
+  }
+  outer = nullptr;
+  // Both records are free again: many more such pairs find room.
+  for (int i = 0; i < 200; ++i) {
+    try {
+      throw i;
+    } catch (int) {
+      try {
+        throw std::to_string(i);
+      } catch (const std::string&) {
+        const TThrowRecord* record = FindThrowRecord(CurrentExceptionObject());
+        ASSERT_NE(record, nullptr) << i;
+        ASSERT_NE(record->Inner, nullptr) << i;
+      }
+    }
+  }
 }
 
 TEST(CurrentException, NoneOutsideACatch) { EXPECT_EQ(CurrentExceptionObject(), nullptr); }

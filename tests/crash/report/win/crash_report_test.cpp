@@ -218,6 +218,11 @@ TEST_F(CrashReport, SectionsFollowTheSettings) {
   EXPECT_EQ(report.find("stack dump:"), std::string::npos);
   EXPECT_EQ(report.find("disassembling:"), std::string::npos);
   EXPECT_EQ(exception->GetThreadId(1), 0u) << "only the crashed thread is traced";
+  // and only its section is there: no other thread's is left waiting for its trace.
+  char mainTitle[32];
+  std::snprintf(mainTitle, sizeof mainTitle, "$%lx:\r\n", static_cast<unsigned long>(GetCurrentThreadId()));
+  EXPECT_EQ(report.find(mainTitle), std::string::npos) << report;
+  EXPECT_EQ(report.find("will be calculated soon"), std::string::npos) << report;
 
   const auto silent = CreateSWException(CrashFacts(), MainModuleSettings(0));
   silent->SetCreateBugReport(false);

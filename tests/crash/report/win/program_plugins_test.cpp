@@ -65,6 +65,16 @@ std::map<uint32_t, std::u16string> ProcessSnapshot() {
   return processes;
 }
 
+// Whether a process with this id runs now.
+bool IsRunning(uint32_t id) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (!process) return false;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
 class ProgramPlugins : public testing::Test {
  protected:
   void SetUp() override { AddProgramPlugins(); }
@@ -160,11 +170,23 @@ TEST_F(ProgramPlugins, ProcessesAreThoseOfToolhelpSnapshots) {
     ASSERT_EQ(line.find(u' '), idDigits) << "ids padded to one width";
     const uint32_t id = static_cast<uint32_t>(std::stoul(Narrow(line.substr(0, idDigits)), nullptr, 16));
     EXPECT_TRUE(listed.insert(id).second) << "listed once";
-    const auto known = before.count(id) ? before.find(id) : after.find(id);
-    ASSERT_TRUE(known != after.end()) << "a process no snapshot has";
-    const std::u16string name = Lower(line.substr(idDigits + 1, known->second.size()));
-    EXPECT_EQ(name, known->second);
-    EXPECT_EQ(line[idDigits + 1 + name.size()], u' ');
+    // An id may have passed to a new process between the snapshots: either name will do.
+    bool named = false;
+    bool known = false;
+    for (const auto* snapshot : {&before, &after}) {
+      const auto entry = snapshot->find(id);
+      if (entry == snapshot->end()) continue;
+      known = true;
+      const std::u16string& name = entry->second;
+      named = named || (Lower(line.substr(idDigits + 1, name.size())) == name &&
+                        line.size() > idDigits + 1 + name.size() && line[idDigits + 1 + name.size()] == u' ');
+    }
+    // A process may also have begun and ended between the snapshots (other tests run beside).
+    if (!known) {
+      EXPECT_FALSE(IsRunning(id)) << "a running process no snapshot has";
+      continue;
+    }
+    EXPECT_TRUE(named) << "listed under its name, padded";
   }
   for (const auto& [id, name] : before) {
     const auto later = after.find(id);
