@@ -73,5 +73,29 @@ TEST(TraceAnswer, AReadOnlyMappingIsNotWritten) {
   EXPECT_FALSE(WriteAnswerToMapping(mapping.Get(), "report", 100));
 }
 
+// The requester's mapping is found by name: the global one first, else the session's own.
+TEST(TraceAnswer, GoesToTheGlobalMappingBeforeTheLocalOne) {
+  const auto makeMapping = [](const wchar_t* name) {
+    return TScopedKernelHandle(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kMappingSize, name));
+  };
+  const auto answerIn = [](HANDLE mapping) {
+    const TScopedMappedView view(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    return view ? std::string(static_cast<const char*>(view.Get())) : std::string("(no view)");
+  };
+  EXPECT_FALSE(WriteTraceAnswer("report", 100)) << "no mapping: no answer";
+  {
+    const TScopedKernelHandle local = makeMapping(L"swTraceProcessMap");
+    ASSERT_TRUE(local);
+    EXPECT_TRUE(WriteTraceAnswer("local report", 100));
+    EXPECT_EQ(answerIn(local.Get()), "local report");
+
+    const TScopedKernelHandle global = makeMapping(L"Global\\swTraceProcessMap");
+    ASSERT_TRUE(global);
+    EXPECT_TRUE(WriteTraceAnswer("global report", 100));
+    EXPECT_EQ(answerIn(global.Get()), "global report");
+    EXPECT_EQ(answerIn(local.Get()), "local report") << "the local mapping was written though a global one exists";
+  }
+}
+
 }  // namespace
 }  // namespace palvetta
