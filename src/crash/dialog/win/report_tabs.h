@@ -12,9 +12,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/win/window_handles.h"
 #include "crash/dialog/report_table.h"
+#include "crash/report/report_assembly.h"
 #include "crash/report/win/sw_exception.h"
 
 namespace palvetta {
@@ -28,8 +30,8 @@ class TReportTabs {
   TReportTabs(const TReportTabs&) = delete;
   TReportTabs& operator=(const TReportTabs&) = delete;
 
-  // Shows that exception's report: rebuilds the captions and the view, keeping the tab
-  // that was selected where it still exists, else the one before it.
+  // Shows that exception's report: rebuilds the captions and the view; when no tab is
+  // selected then, the one that was (or the last before it that exists) is selected.
   void UpdateException(std::shared_ptr<TISWException> exception);
   // The report changed: the captions and the shown part follow it.
   void ReportChanged();
@@ -43,16 +45,22 @@ class TReportTabs {
   LRESULT TabsMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT ViewMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The report's header fields and sections as they are now.
+  void ReadReport(std::vector<TReportItem>& header, std::vector<TReportItem>& sections);
   // The captions match the report's parts.
-  void CheckTabs();
+  void CheckTabs(const std::vector<TReportItem>& header, const std::vector<TReportItem>& sections);
   // The selected tab's part is shown (rebuilt only when tab or text changed).
-  void CheckCurrentTab();
+  void CheckCurrentTab(const std::vector<TReportItem>& header, const std::vector<TReportItem>& sections);
+  // A tab is selected when there are any: the one at tab, else the last before it.
+  void SelectTab(int tab);
+  void Refresh(int previousTab);
   void DestroyView();
-  void CreateListView(const TReportTable& table, const RECT& place);
-  void CreateTextView(const TReportTable& table, const RECT& place);
+  void CreateListView(const TReportTable& table);
+  void CreateTextView(const TReportTable& table);
+  void SubclassView();
   RECT ViewPlace() const;
+  int Scaled(int pixels) const;
   void DrawRow(const DRAWITEMSTRUCT& item);
-  void DoubleClick();
   void CopyReport();
 
   HWND FTabs = nullptr;
@@ -61,18 +69,19 @@ class TReportTabs {
   WNDPROC FPrevEditWndProc = nullptr;
   TColumns FColumns;
   TItems FItems;
-  HIMAGELIST FImageList = nullptr;
+  TScopedImageList FImageList;
+  int FDpi = 96;
   TScopedFont FFont1;  // the dialog's font
   TScopedFont FFont2;  // fixed-pitch views
-  TScopedFont FBoldFont1;
-  TScopedFont FBoldFont2;
+  TScopedFont FTitleFont1;
+  TScopedFont FTitleFont2;
+  TScopedBrush FWhiteBrush;
   bool FFixedPitch = false;
-  std::shared_ptr<TISWException> FExc;
-  int FCurrentTab = -1;
-  std::u16string FCurrentTabContent;
-  bool FCurrentTabShown = false;
-  bool FShuttingDown = false;
   bool FLowColour = false;
+  std::shared_ptr<TISWException> FExc;
+  int FCurrentTab = -1;  // in section terms: 0 the header, 1 the call stacks
+  std::u16string FCurrentTabContent;
+  bool FShuttingDown = false;
 };
 
 }  // namespace palvetta
