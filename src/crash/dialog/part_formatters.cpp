@@ -181,8 +181,13 @@ TReportTable FormatGenericPart(std::u16string_view text) {
     table.Items.erase(table.Items.begin());
     std::u16string header;
     for (const char16_t c : captions) header += c == u'\t' ? u'|' : c;
-    const TColumns named = ParseColumnHeader(header);
-    for (size_t i = 0; i < named.size() && i < columnCount; ++i) table.Columns[i] = named[i];
+    TColumns named = ParseColumnHeader(header);
+    for (size_t i = 0; i < named.size() && i < columnCount; ++i) {
+      // The padding of a column found in the text is no part of its caption.
+      std::u16string& caption = named[i].Caption;
+      caption.erase(caption.find_last_not_of(u' ') + 1);
+      table.Columns[i] = std::move(named[i]);
+    }
     table.ShowHeader = true;
   }
   return table;

@@ -25,18 +25,11 @@ std::vector<TTextLine> LineTable(std::u16string_view text) {
   return table;
 }
 
-namespace {
-bool IsBlankOrControl(char16_t c, bool keepTab) { return c <= u' ' && !(keepTab && c == u'\t'); }
-
-std::u16string_view Trimmed(std::u16string_view text, bool keepTab) {
-  while (!text.empty() && IsBlankOrControl(text.front(), keepTab)) text.remove_prefix(1);
-  while (!text.empty() && IsBlankOrControl(text.back(), keepTab)) text.remove_suffix(1);
+std::u16string_view TrimCell(std::u16string_view text) {
+  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
   return text;
 }
-}  // namespace
-
-std::u16string_view TrimRowEnds(std::u16string_view text) { return Trimmed(text, true); }
-std::u16string_view TrimCell(std::u16string_view text) { return Trimmed(text, false); }
 
 bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;

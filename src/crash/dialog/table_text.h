@@ -1,6 +1,6 @@
 #pragma once
 // Small text rules the report tables share: the line table of a part's text and the
-// trimming of a row's cells.
+// trimming of a cell.
 
 #include <string>
 #include <string_view>
@@ -19,8 +19,6 @@ std::vector<TTextLine> LineTable(std::u16string_view text);
 // The text's lines without their CR LF.
 std::vector<std::u16string_view> TextLines(std::u16string_view text);
 
-// Without blanks and control characters at either end; a TAB stays.
-std::u16string_view TrimRowEnds(std::u16string_view text);
 // Without blanks and control characters (TAB too) at either end.
 std::u16string_view TrimCell(std::u16string_view text);
 

@@ -178,8 +178,12 @@ TEST(GenericPart, TablesTextsAndHeaders) {
 }
 
 TEST(GenericPart, AHeaderRowNamesTheColumns) {
-  const TReportTable table = FormatGenericPart(u"^^key\t value\r\nk1\t1");
-  EXPECT_EQ(table.Columns, (TColumns{{u"key", caLeft, true}, {u"value", caRight, false}}));
+  const TReportTable tabbed = FormatGenericPart(u"^^key\t value\r\nk1\t1");
+  EXPECT_EQ(tabbed.Columns, (TColumns{{u"key", caLeft, true}, {u"value", caRight, false}}));
+  const TReportTable found = FormatGenericPart(u"^name  size\r\nalpha  12\r\nbeta   7\r\ngamma  300");
+  EXPECT_EQ(found.Columns, (TColumns{{u"name", caLeft, false}, {u"size", caLeft, false}}));
+  ASSERT_EQ(found.Items.size(), 3u);
+  EXPECT_EQ(found.Items[2].Captions, u"gamma \t300");
 }
 
 TEST(GenericPart, ThePlusAndExclamationRowsAreTinted) {

@@ -84,7 +84,7 @@ std::u16string TabCaption(HWND tabs, int index) {
 }
 
 std::u16string ListText(HWND list, int row, int column) {
-  wchar_t text[1024] = {};
+  wchar_t text[4096] = {};
   ListView_GetItemText(list, row, column, text, static_cast<int>(std::size(text)));
   return reinterpret_cast<const char16_t*>(text);
 }
@@ -142,20 +142,20 @@ int TReportTabs::Scaled(int pixels) const { return MulDiv(pixels, FDpi, 96); }
 void TReportTabs::UpdateException(std::shared_ptr<TISWException> exception) {
   const int previousTab = FTabs ? TabCtrl_GetCurSel(FTabs) : -1;
   FExc = std::move(exception);
-  Refresh(previousTab);
+  Refresh(previousTab, true);
 }
 
-void TReportTabs::ReportChanged() { Refresh(FTabs ? TabCtrl_GetCurSel(FTabs) : -1); }
+void TReportTabs::ReportChanged() { Refresh(FTabs ? TabCtrl_GetCurSel(FTabs) : -1, false); }
 
-void TReportTabs::Refresh(int previousTab) {
+void TReportTabs::Refresh(int previousTab, bool newReport) {
   if (!FTabs) return;
   std::vector<TReportItem> header;
   std::vector<TReportItem> sections;
   ReadReport(header, sections);
   CheckTabs(header, sections);
   // A tab renamed (the call stack gaining further threads) was taken away with the
-  // selection; the same place stays selected.
-  if (TabCtrl_GetCurSel(FTabs) < 0) SelectTab(previousTab);
+  // selection; the same place stays selected. A new leak report starts at its first tab.
+  if (TabCtrl_GetCurSel(FTabs) < 0) SelectTab(newReport && IsLeakReport(header) ? 0 : previousTab);
   CheckCurrentTab(header, sections);
 }
 

@@ -31,7 +31,8 @@ class TReportTabs {
   TReportTabs& operator=(const TReportTabs&) = delete;
 
   // Shows that exception's report: rebuilds the captions and the view; when no tab is
-  // selected then, the one that was (or the last before it that exists) is selected.
+  // selected then, the first of a leak report is, else the one that was (or the last
+  // before it that exists).
   void UpdateException(std::shared_ptr<TISWException> exception);
   // The report changed: the captions and the shown part follow it.
   void ReportChanged();
@@ -53,7 +54,9 @@ class TReportTabs {
   void CheckCurrentTab(const std::vector<TReportItem>& header, const std::vector<TReportItem>& sections);
   // A tab is selected when there are any: the one at tab, else the last before it.
   void SelectTab(int tab);
-  void Refresh(int previousTab);
+  // Reads the report and brings captions, selection and view up to date; previousTab is
+  // the tab selected before.
+  void Refresh(int previousTab, bool newReport);
   void DestroyView();
   void CreateListView(const TReportTable& table);
   void CreateTextView(const TReportTable& table);

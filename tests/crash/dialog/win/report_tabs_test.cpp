@@ -17,7 +17,9 @@
 
 #include "crash/disasm/function_listing.h"
 #include "crash/settings/win/module_settings.h"
+#include "support/clipboard_text.h"
 #include "support/png_file.h"
+#include "support/ui_test_support.h"
 
 namespace palvetta {
 namespace {
@@ -71,10 +73,15 @@ std::vector<std::u16string> TabTexts(HWND tabs) {
   return texts;
 }
 
-// Selects the tab as a click does: the owner hears of the change.
+// Clicks the tab as a user does: the owner hears of the change.
 void ChooseTab(HWND tabs, int index) {
-  TabCtrl_SetCurFocus(tabs, index);
-  Pump();
+  RECT item{};
+  TabCtrl_GetItemRect(tabs, index, &item);
+  POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+  ClientToScreen(tabs, &centre);
+  SetForegroundWindow(GetAncestor(tabs, GA_ROOT));
+  ClickAt(centre);
+  EXPECT_EQ(TabCtrl_GetCurSel(tabs), index);
 }
 
 std::u16string ClassOf(HWND window) {
@@ -205,6 +212,8 @@ class ReportTabs : public testing::Test {
 };
 
 TEST_F(ReportTabs, TabsInTheReportsSectionOrderFollowingItsCompletion) {
+  // The sections stay as placeholders until the whole report is asked for.
+  FException->SetDontCompleteYet(true);
   FTabs->UpdateException(FException);
   const HWND tabs = FTabs->Handle();
   ASSERT_NE(tabs, nullptr);
@@ -297,6 +306,39 @@ TEST_F(ReportTabs, TheDisassemblyMarksTheInstructionOfTheContext) {
     EXPECT_EQ(CellText(list, row, ColumnCount(list) - 2).substr(0, 1), u"\u00a0");
   }
   EXPECT_TRUE(found) << "the listing holds the context's instruction";
+}
+
+// Ctrl+C typed as a user does, in the window that has the focus; messages are dispatched
+// until the clipboard changed or two seconds passed.
+std::wstring CopiedWithCtrlC(HWND focus) {
+  SetClipboardText(L"before");
+  SetForegroundWindow(GetAncestor(focus, GA_ROOT));
+  SetFocus(focus);
+  INPUT keys[4] = {};
+  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = VK_CONTROL;
+  keys[1].ki.wVk = 'C';
+  keys[2].ki.wVk = 'C';
+  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  keys[3].ki.wVk = VK_CONTROL;
+  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, keys, sizeof(INPUT));
+  for (int step = 0; step < 100 && ClipboardText() == L"before"; ++step) {
+    Pump();
+    Sleep(20);
+  }
+  return ClipboardText();
+}
+
+TEST_F(ReportTabs, CtrlCCopiesTheReportWhenItIsShownElseTheMessage) {
+  Complete();
+  FTabs->UpdateException(FException);
+  const HWND view = View(FTabs->Handle());
+  FException->SetAutoShowBugReport(false);
+  EXPECT_EQ(CopiedWithCtrlC(view), L"The report tabs' test exception.");
+  FException->SetAutoShowBugReport(true);
+  const std::u16string report = FException->GetBugReport(false, 0);
+  EXPECT_EQ(CopiedWithCtrlC(view), std::wstring(report.begin(), report.end()));
 }
 
 }  // namespace
