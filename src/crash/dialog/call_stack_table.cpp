@@ -182,7 +182,7 @@ std::u16string_view KindCell(const TPiece& piece, std::u16string_view line, int 
 
 }  // namespace
 
-TReportTable FormatCallStackPart(std::u16string_view text) {
+TReportTable FormatCallStackTable(std::u16string_view text) {
   std::vector<TPiece> pieces = SplitPieces(text);
   std::array<bool, fcCount> used{};
   for (TPiece& piece : pieces) {

@@ -12,6 +12,6 @@ namespace palvetta {
 // an empty line. A block's heading lines (">>", also ">> created by …" inside it) and
 // empty lines become heading rows; the first row of the text and a heading right after
 // an empty line are titles.
-TReportTable FormatCallStackPart(std::u16string_view text);
+TReportTable FormatCallStackTable(std::u16string_view text);
 
 }  // namespace palvetta

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "crash/dialog/report_parts.h"
+#include "crash/dialog/tab_contents.h"
 #include "crash/dialog/row_colours.h"
 #include "crash/dialog/table_rows.h"
 #include "crash/process/win/folders.h"
@@ -205,13 +205,13 @@ void TReportTabs::SelectTab(int tab) {
 
 void TReportTabs::CheckCurrentTab(const std::vector<TReportItem>& header, const std::vector<TReportItem>& sections) {
   const int tab = FShuttingDown ? -1 : TabCtrl_GetCurSel(FTabs);
-  const TReportPart part = SelectedPart(tab, header, sections);
-  if (part.Index == FCurrentTab && part.Text == FCurrentTabContent) return;
+  const TTabContent content = SelectedContent(tab, header, sections);
+  if (content.Index == FCurrentTab && content.Text == FCurrentTabContent) return;
   DestroyView();
-  FCurrentTab = part.Index;
-  FCurrentTabContent = part.Text;
-  if (part.Index < 0) return;
-  const TReportTable table = FormatReportPart(part);
+  FCurrentTab = content.Index;
+  FCurrentTabContent = content.Text;
+  if (content.Index < 0) return;
+  const TReportTable table = FormatTabContent(content);
   FFixedPitch = table.FixedPitch;
   if (table.IsList()) {
     CreateListView(table);

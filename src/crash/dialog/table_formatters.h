@@ -11,20 +11,20 @@
 namespace palvetta {
 
 // The report's header: one "name TAB value" line per field.
-TReportTable FormatHeaderPart(std::u16string_view text);
+TReportTable FormatHeaderTable(std::u16string_view text);
 // A hex dump (the stack dump): address, bytes, characters.
-TReportTable FormatDumpPart(std::u16string_view text);
+TReportTable FormatDumpTable(std::u16string_view text);
 // A table found with the repeat rule under a fixed header (modules, registers).
-TReportTable FormatBoundariesPart(std::u16string_view text, std::u16string_view header, bool fixedPitch);
+TReportTable FormatBoundariesTable(std::u16string_view text, std::u16string_view header, bool fixedPitch);
 // The processes: the header follows from the number of columns found; another number
 // than the known ones leaves the text.
-TReportTable FormatProcessesPart(std::u16string_view text);
+TReportTable FormatProcessesTable(std::u16string_view text);
 // The disassembly: address, the line number when the listing has them, the instruction
 // and the comment; the faulting instruction's row coloured.
-TReportTable FormatDisassemblyPart(std::u16string_view text);
+TReportTable FormatDisassemblyTable(std::u16string_view text);
 // Any other section: a "+"/"-" list in one fixed-pitch column, a table of columns found
 // or of TAB-separated cells (with a header row when the text begins with "^"), or the
 // text when most lines are long.
-TReportTable FormatGenericPart(std::u16string_view text);
+TReportTable FormatGenericTable(std::u16string_view text);
 
 }  // namespace palvetta

@@ -1,4 +1,4 @@
-#include "crash/dialog/part_formatters.h"
+#include "crash/dialog/table_formatters.h"
 
 #include <algorithm>
 #include <string>
@@ -48,19 +48,19 @@ TReportTable TableOf(std::u16string_view text, std::u16string_view header, bool 
 
 }  // namespace
 
-TReportTable FormatHeaderPart(std::u16string_view text) {
+TReportTable FormatHeaderTable(std::u16string_view text) {
   TReportTable table = TableOf(text, u"description|value", false);
   table.Items = BuildRows(text, {}, table.Columns.size());
   return table;
 }
 
-TReportTable FormatDumpPart(std::u16string_view text) {
+TReportTable FormatDumpTable(std::u16string_view text) {
   TReportTable table = TableOf(text, u"address|data - hexadecimal|data - chars", true);
   table.Items = BuildRows(text, {kDumpBytesTab, kDumpCharsTab}, table.Columns.size());
   return table;
 }
 
-TReportTable FormatBoundariesPart(std::u16string_view text, std::u16string_view header, bool fixedPitch) {
+TReportTable FormatBoundariesTable(std::u16string_view text, std::u16string_view header, bool fixedPitch) {
   TReportTable table = TableOf(text, header, fixedPitch);
   std::u16string separated(text);
   const std::vector<int> boundaries = FindColumnStarts(separated, true);
@@ -68,7 +68,7 @@ TReportTable FormatBoundariesPart(std::u16string_view text, std::u16string_view 
   return table;
 }
 
-TReportTable FormatProcessesPart(std::u16string_view text) {
+TReportTable FormatProcessesTable(std::u16string_view text) {
   std::u16string separated(text);
   const size_t boundaries = FindColumnStarts(separated, true).size();
   const char16_t* header = boundaries == 3   ? u"^id|file name|priority|path"
@@ -81,10 +81,10 @@ TReportTable FormatProcessesPart(std::u16string_view text) {
     table.Text = text;
     return table;
   }
-  return FormatBoundariesPart(text, header, false);
+  return FormatBoundariesTable(text, header, false);
 }
 
-TReportTable FormatDisassemblyPart(std::u16string_view text) {
+TReportTable FormatDisassemblyTable(std::u16string_view text) {
   // Where the first line with a fault mark has it.
   size_t mark = std::u16string_view::npos;
   for (const std::u16string_view line : TextLines(text)) {
@@ -147,7 +147,7 @@ TReportTable PlusMinusTable(const std::vector<std::u16string_view>& lines) {
 
 }  // namespace
 
-TReportTable FormatGenericPart(std::u16string_view text) {
+TReportTable FormatGenericTable(std::u16string_view text) {
   const std::vector<std::u16string_view> lines = TextLines(text);
   const bool withHeader = StartsWith(text, u"^");
   const size_t longLines = static_cast<size_t>(

@@ -2,7 +2,7 @@
 // crash beside an idle worker (reports/idle_worker.txt), and on the same kind of report
 // recorded while its sections were still being calculated (reports/pending.txt).
 
-#include "crash/dialog/report_parts.h"
+#include "crash/dialog/tab_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(TabCaptions, FollowTheSectionsWithTheThreadsInOneTab) {
   for (const auto& c : cases) EXPECT_EQ(TabCaptions(c.Header, Items(c.Sections)), c.Captions) << c.Case;
 }
 
-TEST(SelectedPart, EachTabShowsItsSectionAfterTheJoinedThreads) {
+TEST(SelectedContent, EachTabShowsItsSectionAfterTheJoinedThreads) {
   const std::vector<TReportItem> header = Items({u"date/time", u"computer name"});
   const std::vector<TReportItem> sections = Items({u"thread $20", u"main thread ($1c)", u"modules", u"processes"});
   const struct {
@@ -63,25 +63,25 @@ TEST(SelectedPart, EachTabShowsItsSectionAfterTheJoinedThreads) {
       {"processes", 3, 3, u"processes"},    {"past the last", 4, -1, u""},
   };
   for (const auto& c : cases) {
-    const TReportPart part = SelectedPart(c.Tab, header, sections);
+    const TTabContent part = SelectedContent(c.Tab, header, sections);
     EXPECT_EQ(part.Index, c.Index) << c.Case;
     EXPECT_EQ(part.Section, c.Section) << c.Case;
   }
-  EXPECT_EQ(SelectedPart(0, header, sections).Text, u"date/time\ttext of date/time\r\ncomputer name\ttext of computer name");
-  EXPECT_EQ(SelectedPart(1, header, sections).Text,
+  EXPECT_EQ(SelectedContent(0, header, sections).Text, u"date/time\ttext of date/time\r\ncomputer name\ttext of computer name");
+  EXPECT_EQ(SelectedContent(1, header, sections).Text,
             u">> thread $20\r\ntext of thread $20\r\n\r\n>> main thread ($1c)\r\ntext of main thread ($1c)");
-  EXPECT_EQ(SelectedPart(3, header, sections).Text, u"text of processes");
+  EXPECT_EQ(SelectedContent(3, header, sections).Text, u"text of processes");
 }
 
-TEST(SelectedPart, ALeakReportHasNoGeneralTab) {
+TEST(SelectedContent, ALeakReportHasNoGeneralTab) {
   const std::vector<TReportItem> header = Items({u"allocation number"});
-  EXPECT_EQ(SelectedPart(0, header, Items({u"call stack", u"modules"})).Text, u">> call stack\r\ntext of call stack");
-  EXPECT_EQ(SelectedPart(1, header, Items({u"call stack", u"modules"})).Section, u"modules");
-  EXPECT_EQ(SelectedPart(0, header, Items({u"memory dump", u"modules"})).Section, u"memory dump");
-  EXPECT_EQ(SelectedPart(1, header, Items({u"memory dump", u"modules"})).Section, u"modules");
+  EXPECT_EQ(SelectedContent(0, header, Items({u"call stack", u"modules"})).Text, u">> call stack\r\ntext of call stack");
+  EXPECT_EQ(SelectedContent(1, header, Items({u"call stack", u"modules"})).Section, u"modules");
+  EXPECT_EQ(SelectedContent(0, header, Items({u"memory dump", u"modules"})).Section, u"memory dump");
+  EXPECT_EQ(SelectedContent(1, header, Items({u"memory dump", u"modules"})).Section, u"modules");
 }
 
-TEST(FormatReportPart, TheSectionChoosesTheFormatter) {
+TEST(FormatTabContent, TheSectionChoosesTheFormatter) {
   const struct {
     const char* Case;
     int Index;
@@ -104,13 +104,13 @@ TEST(FormatReportPart, TheSectionChoosesTheFormatter) {
       {"an internal error", 5, u"disassembling", u">> internal error in Disassemble", {u"address"}, false},
   };
   for (const auto& c : cases) {
-    const TReportTable table = FormatReportPart({c.Index, c.Section, c.Text});
+    const TReportTable table = FormatTabContent({c.Index, c.Section, c.Text});
     TCells captions;
     for (const TColumn& column : table.Columns) captions.push_back(column.Caption);
     EXPECT_EQ(captions, c.Captions) << c.Case;
     EXPECT_EQ(table.FixedPitch, c.FixedPitch) << c.Case;
   }
-  EXPECT_FALSE(FormatReportPart({}).IsList());
+  EXPECT_FALSE(FormatTabContent({}).IsList());
 }
 
 TEST(RecordedReport, TabsInTheReportsSectionOrder) {
@@ -118,7 +118,7 @@ TEST(RecordedReport, TabsInTheReportsSectionOrder) {
   EXPECT_EQ(TabCaptions(report.Header, report.Sections),
             (TNames{u"general", u"call stacks", u"modules", u"processes", u"hardware", u"cpu regs", u"stack dump",
                     u"disasm"}));
-  const TReportTable general = FormatReportPart(SelectedPart(0, report.Header, report.Sections));
+  const TReportTable general = FormatTabContent(SelectedContent(0, report.Header, report.Sections));
   ASSERT_EQ(general.Items.size(), report.Header.size());
   EXPECT_EQ(RowCells(general, 22), (TCells{u"exception class", u"EAccessViolation"}));
 }
@@ -127,7 +127,7 @@ class RecordedCallStack : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     const TRecordedReport report = ReadRecordedReport("idle_worker.txt");
-    FTable = new TReportTable(FormatReportPart(SelectedPart(1, report.Header, report.Sections)));
+    FTable = new TReportTable(FormatTabContent(SelectedContent(1, report.Header, report.Sections)));
   }
   static void TearDownTestSuite() { delete FTable; }
   static TReportTable* FTable;
@@ -183,7 +183,7 @@ TEST_F(RecordedCallStack, ThreadTitlesAndHeadings) {
   EXPECT_EQ(FTable->Items[1].ForceColor, 0u);
 }
 
-TEST(CallStackPart, ColumnsWithoutRelativeAddressesOrLineNumbers) {
+TEST(CallStackTable, ColumnsWithoutRelativeAddressesOrLineNumbers) {
   const struct {
     const char* Case;
     std::u16string Text;
@@ -197,7 +197,7 @@ TEST(CallStackPart, ColumnsWithoutRelativeAddressesOrLineNumbers) {
       {"address alone", u">> t\r\n00401000\r\n00402000", {u"address"}, {u"00401000"}},
   };
   for (const auto& c : cases) {
-    const TReportTable table = FormatCallStackPart(c.Text);
+    const TReportTable table = FormatCallStackTable(c.Text);
     TCells captions;
     for (const TColumn& column : table.Columns) captions.push_back(column.Caption);
     EXPECT_EQ(captions, c.Captions) << c.Case;
@@ -205,8 +205,8 @@ TEST(CallStackPart, ColumnsWithoutRelativeAddressesOrLineNumbers) {
   }
 }
 
-TEST(CallStackPart, AnInternalErrorIsAHeadingButNoTitle) {
-  const TReportTable table = FormatCallStackPart(u">> internal error in StackTrace\r\n00401000 a.exe");
+TEST(CallStackTable, AnInternalErrorIsAHeadingButNoTitle) {
+  const TReportTable table = FormatCallStackTable(u">> internal error in StackTrace\r\n00401000 a.exe");
   EXPECT_EQ(table.Items[0].ForceColor, kHeadingRowColour);
   EXPECT_FALSE(table.Items[0].Title);
 }
@@ -217,7 +217,7 @@ TEST(PendingReport, SectionsBeingCalculatedAreTextUntilTheyArrive) {
   const TRecordedReport complete = ReadRecordedReport("idle_worker.txt");
   const std::vector<std::u16string> captions = TabCaptions(pending.Header, pending.Sections);
   EXPECT_EQ(captions, (TNames{u"general", u"call stacks", u"cpu regs", u"stack dump", u"disasm"}));
-  const TReportTable registers = FormatReportPart(SelectedPart(2, pending.Header, pending.Sections));
+  const TReportTable registers = FormatTabContent(SelectedContent(2, pending.Header, pending.Sections));
   EXPECT_FALSE(registers.IsList());
   EXPECT_EQ(registers.Text, u">> will be calculated soon");
   // Once the section arrives the same tab is a table.
@@ -225,16 +225,16 @@ TEST(PendingReport, SectionsBeingCalculatedAreTextUntilTheyArrive) {
   for (TReportItem& section : arrived) {
     if (section.Name == u"cpu registers") section.Content = complete.Section(u"cpu registers").Content;
   }
-  EXPECT_TRUE(FormatReportPart(SelectedPart(2, pending.Header, arrived)).IsList());
+  EXPECT_TRUE(FormatTabContent(SelectedContent(2, pending.Header, arrived)).IsList());
   // A thread whose stack is still being traced: its first frame, then a heading.
-  const TReportTable stacks = FormatReportPart(SelectedPart(1, pending.Header, pending.Sections));
+  const TReportTable stacks = FormatTabContent(SelectedContent(1, pending.Header, pending.Sections));
   ASSERT_TRUE(stacks.IsList());
   EXPECT_EQ(RowCells(stacks, 1).back(), u"palvetta::(anonymous namespace)::ReportTabs::SetUp()");
   EXPECT_EQ(stacks.Items[2].Captions, u">> stack will be calculated soon");
   EXPECT_EQ(stacks.Items[2].ForceColor, kHeadingRowColour);
   EXPECT_FALSE(stacks.Items[2].Title);
   // The header's values being calculated are values as any other.
-  const TReportTable general = FormatReportPart(SelectedPart(0, pending.Header, pending.Sections));
+  const TReportTable general = FormatTabContent(SelectedContent(0, pending.Header, pending.Sections));
   EXPECT_TRUE(general.IsList());
 }
 

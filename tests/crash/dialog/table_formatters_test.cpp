@@ -1,7 +1,7 @@
 // The formatters on the sections of a report the reporter wrote under Wine for a crash
 // beside an idle worker (reports/idle_worker.txt).
 
-#include "crash/dialog/part_formatters.h"
+#include "crash/dialog/table_formatters.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ class RecordedSections : public testing::Test {
 TRecordedReport* RecordedSections::FReport = nullptr;
 
 TEST_F(RecordedSections, ModulesByColumnsFoundWithTheVersionRightAligned) {
-  const TReportTable table = FormatBoundariesPart(Section(u"modules"), u"^handle|file name| version|path", false);
+  const TReportTable table = FormatBoundariesTable(Section(u"modules"), u"^handle|file name| version|path", false);
   ASSERT_TRUE(table.IsList());
   EXPECT_EQ(Captions(table), (TCells{u"handle", u"file name", u"version", u"path"}));
   EXPECT_EQ(table.Columns[2].Format, caRight);
@@ -46,7 +46,7 @@ TEST_F(RecordedSections, ModulesByColumnsFoundWithTheVersionRightAligned) {
 }
 
 TEST_F(RecordedSections, RegistersWithTheirEqualSignsRemoved) {
-  const TReportTable table = FormatBoundariesPart(Section(u"cpu registers"), u"reg.|content", true);
+  const TReportTable table = FormatBoundariesTable(Section(u"cpu registers"), u"reg.|content", true);
   ASSERT_EQ(table.Items.size(), 17u);
   EXPECT_EQ(RowCells(table, 0), (TCells{u"rax", u"0000000000000010"}));
   EXPECT_EQ(RowCells(table, 6), (TCells{u"r8", u"00000000003711c8"}));
@@ -54,7 +54,7 @@ TEST_F(RecordedSections, RegistersWithTheirEqualSignsRemoved) {
 }
 
 TEST_F(RecordedSections, ProcessesChooseTheirHeaderByTheColumnsFound) {
-  const TReportTable table = FormatProcessesPart(Section(u"processes"));
+  const TReportTable table = FormatProcessesTable(Section(u"processes"));
   ASSERT_TRUE(table.IsList());
   EXPECT_EQ(Captions(table),
             (TCells{u"id", u"file name", u"session", u"gdi objects", u"user objects", u"priority", u"path"}));
@@ -62,7 +62,7 @@ TEST_F(RecordedSections, ProcessesChooseTheirHeaderByTheColumnsFound) {
                                         u"Z:\\work\\wt\\tabs\\build\\win\\tests\\crash\\capture"}));
 }
 
-TEST(ProcessesPart, AnUnknownNumberOfColumnsLeavesTheText) {
+TEST(ProcessesTable, AnUnknownNumberOfColumnsLeavesTheText) {
   const struct {
     const char* Case;
     std::u16string Text;
@@ -73,7 +73,7 @@ TEST(ProcessesPart, AnUnknownNumberOfColumnsLeavesTheText) {
       {"7 boundaries", u"030 a 1 0 0 x normal C:\\w\r\n044 b 1 0 0 x normal C:\\w\r\n064 c 1 0 0 x normal C:\\w", 0},
   };
   for (const auto& c : cases) {
-    const TReportTable table = FormatProcessesPart(c.Text);
+    const TReportTable table = FormatProcessesTable(c.Text);
     EXPECT_EQ(table.Columns.size(), c.Columns) << c.Case;
     EXPECT_EQ(table.IsList(), c.Columns > 0) << c.Case;
     EXPECT_EQ(table.Text, c.Text) << c.Case;
@@ -81,7 +81,7 @@ TEST(ProcessesPart, AnUnknownNumberOfColumnsLeavesTheText) {
 }
 
 TEST_F(RecordedSections, StackDumpTabsFollowTheSixteenDigitAddresses) {
-  const TReportTable table = FormatDumpPart(Section(u"stack dump"));
+  const TReportTable table = FormatDumpTable(Section(u"stack dump"));
   ASSERT_EQ(table.Items.size(), 20u);
   EXPECT_EQ(RowCells(table, 0), (TCells{u"0000000003b8fdb0", u"e0 fd b8 03 00 00 00 00 - bf 18 00 40 01 00 00 00",
                                         u"...........@...."}));
@@ -93,7 +93,7 @@ TEST_F(RecordedSections, StackDumpTabsFollowTheSixteenDigitAddresses) {
 }
 
 TEST_F(RecordedSections, DisassemblyWithLineNumbersMarksTheFaultingInstruction) {
-  const TReportTable table = FormatDisassemblyPart(Section(u"disassembling"));
+  const TReportTable table = FormatDisassemblyTable(Section(u"disassembling"));
   ASSERT_EQ(table.Items.size(), 8u);
   EXPECT_EQ(Captions(table), (TCells{u"address", u"line", u"asm code", u"comments"}));
   EXPECT_EQ(RowCells(table, 1), (TCells{u"000000014000166c", u"29", u"\u00a0 push    rbp", u""}));
@@ -105,7 +105,7 @@ TEST_F(RecordedSections, DisassemblyWithLineNumbersMarksTheFaultingInstruction) 
   EXPECT_TRUE(table.FixedPitch);
 }
 
-TEST(DisassemblyPart, WithoutLineNumbersOnlyTheAddressIsSplitOff) {
+TEST(DisassemblyTable, WithoutLineNumbersOnlyTheAddressIsSplitOff) {
   const std::u16string dashes(57, u'-');
   const std::u16string text =
       u"0000000140001000   sub     rsp, $28\r\n"
@@ -113,7 +113,7 @@ TEST(DisassemblyPart, WithoutLineNumbersOnlyTheAddressIsSplitOff) {
       u"\r\n"
       u"; " + dashes + u"\r\n"
       u"0000000140001009   ret";
-  const TReportTable table = FormatDisassemblyPart(text);
+  const TReportTable table = FormatDisassemblyTable(text);
   ASSERT_EQ(table.Columns.size(), 3u);
   EXPECT_EQ(RowCells(table, 1),
             (TCells{u"0000000140001004", u"\u00a0 call    qword ptr [$14000106c]", u"; GetTickCount (kernel32.dll)"}));
@@ -123,14 +123,14 @@ TEST(DisassemblyPart, WithoutLineNumbersOnlyTheAddressIsSplitOff) {
   EXPECT_EQ(table.Items[3].Captions, u"; " + dashes.substr(36));
 }
 
-TEST(DisassemblyPart, NoMarkInTheFirstLinesGivesOnlyTheAddressColumn) {
-  const TReportTable table = FormatDisassemblyPart(u"0000000140001000 12  sub     rsp, $28\r\n0000000140001004     ret");
+TEST(DisassemblyTable, NoMarkInTheFirstLinesGivesOnlyTheAddressColumn) {
+  const TReportTable table = FormatDisassemblyTable(u"0000000140001000 12  sub     rsp, $28\r\n0000000140001004     ret");
   ASSERT_EQ(table.Columns.size(), 3u);
   EXPECT_EQ(RowCells(table, 0), (TCells{u"0000000140001000", u"12  sub     rsp, $28", u""}));
 }
 
 TEST_F(RecordedSections, HardwareIsAFixedPitchTreeOfPlusAndMinusLines) {
-  const TReportTable table = FormatGenericPart(Section(u"hardware"));
+  const TReportTable table = FormatGenericTable(Section(u"hardware"));
   ASSERT_TRUE(table.IsList());
   EXPECT_EQ(table.Columns.size(), 1u);
   EXPECT_FALSE(table.ShowHeader);
@@ -141,7 +141,7 @@ TEST_F(RecordedSections, HardwareIsAFixedPitchTreeOfPlusAndMinusLines) {
   EXPECT_EQ(table.Items[1].ForceColor, 0u);
 }
 
-TEST(GenericPart, TablesTextsAndHeaders) {
+TEST(GenericTable, TablesTextsAndHeaders) {
   const std::u16string longLine(81, u'x');
   const struct {
     const char* Case;
@@ -165,7 +165,7 @@ TEST(GenericPart, TablesTextsAndHeaders) {
        {{u"warning"}, {u"+ group"}, {u"\u00a0\u00a0- entry"}}},
   };
   for (const auto& c : cases) {
-    const TReportTable table = FormatGenericPart(c.Text);
+    const TReportTable table = FormatGenericTable(c.Text);
     EXPECT_EQ(table.IsList(), c.List) << c.Case;
     EXPECT_EQ(table.ShowHeader, c.Header) << c.Case;
     EXPECT_EQ(table.FixedPitch, c.FixedPitch) << c.Case;
@@ -177,17 +177,17 @@ TEST(GenericPart, TablesTextsAndHeaders) {
   }
 }
 
-TEST(GenericPart, AHeaderRowNamesTheColumns) {
-  const TReportTable tabbed = FormatGenericPart(u"^^key\t value\r\nk1\t1");
+TEST(GenericTable, AHeaderRowNamesTheColumns) {
+  const TReportTable tabbed = FormatGenericTable(u"^^key\t value\r\nk1\t1");
   EXPECT_EQ(tabbed.Columns, (TColumns{{u"key", caLeft, true}, {u"value", caRight, false}}));
-  const TReportTable found = FormatGenericPart(u"^name  size\r\nalpha  12\r\nbeta   7\r\ngamma  300");
+  const TReportTable found = FormatGenericTable(u"^name  size\r\nalpha  12\r\nbeta   7\r\ngamma  300");
   EXPECT_EQ(found.Columns, (TColumns{{u"name", caLeft, false}, {u"size", caLeft, false}}));
   ASSERT_EQ(found.Items.size(), 3u);
   EXPECT_EQ(found.Items[2].Captions, u"gamma \t300");
 }
 
-TEST(GenericPart, ThePlusAndExclamationRowsAreTinted) {
-  const TReportTable table = FormatGenericPart(u"!warning\r\n+ group\r\n  - entry");
+TEST(GenericTable, ThePlusAndExclamationRowsAreTinted) {
+  const TReportTable table = FormatGenericTable(u"!warning\r\n+ group\r\n  - entry");
   ASSERT_EQ(table.Items.size(), 3u);
   EXPECT_EQ(table.Items[0].ForceColor, kRedTint);
   EXPECT_EQ(table.Items[1].ForceColor, kBlueTint);

@@ -1,7 +1,7 @@
-#include "crash/dialog/report_parts.h"
+#include "crash/dialog/tab_contents.h"
 
 #include "crash/dialog/call_stack_table.h"
-#include "crash/dialog/part_formatters.h"
+#include "crash/dialog/table_formatters.h"
 #include "crash/dialog/table_text.h"
 
 namespace palvetta {
@@ -47,50 +47,50 @@ std::vector<std::u16string> TabCaptions(std::span<const TReportItem> header, std
   return captions;
 }
 
-TReportPart SelectedPart(int tabIndex, std::span<const TReportItem> header, std::span<const TReportItem> sections) {
-  TReportPart part;
-  if (tabIndex < 0) return part;
+TTabContent SelectedContent(int tabIndex, std::span<const TReportItem> header, std::span<const TReportItem> sections) {
+  TTabContent content;
+  if (tabIndex < 0) return content;
   const int index = tabIndex + (IsLeakReport(header) ? 1 : 0);
   if (index == 0) {
-    part.Index = 0;
+    content.Index = 0;
     for (const TReportItem& field : header) {
-      if (!part.Text.empty()) part.Text += u"\r\n";
-      part.Text += field.Name + u"\t" + field.Content;
+      if (!content.Text.empty()) content.Text += u"\r\n";
+      content.Text += field.Name + u"\t" + field.Content;
     }
-    return part;
+    return content;
   }
   const size_t joined = CallStackSections(sections);
   if (index == 1 && !StartsWithMemoryDump(sections)) {
-    part.Index = 1;
+    content.Index = 1;
     for (size_t i = 0; i < joined && i < sections.size(); ++i) {
-      if (i > 0) part.Text += u"\r\n\r\n";
-      part.Text += u">> " + sections[i].Name + u"\r\n" + sections[i].Content;
+      if (i > 0) content.Text += u"\r\n\r\n";
+      content.Text += u">> " + sections[i].Name + u"\r\n" + sections[i].Content;
     }
-    if (!sections.empty()) part.Section = sections.front().Name;
-    return part;
+    if (!sections.empty()) content.Section = sections.front().Name;
+    return content;
   }
   const size_t section = static_cast<size_t>(index) + joined - 2;
-  if (section >= sections.size()) return part;
-  part.Index = index;
-  part.Section = sections[section].Name;
-  part.Text = sections[section].Content;
-  return part;
+  if (section >= sections.size()) return content;
+  content.Index = index;
+  content.Section = sections[section].Name;
+  content.Text = sections[section].Content;
+  return content;
 }
 
-TReportTable FormatReportPart(const TReportPart& part) {
-  if (part.Index < 0) return {};
-  const std::u16string section = LowerAscii(part.Section);
-  if (StartsWith(part.Text, u">> will be")) return FormatGenericPart(part.Text);
-  if (StartsWith(part.Text, u">> internal")) return FormatCallStackPart(part.Text);
-  if (part.Index == 0) return FormatHeaderPart(part.Text);
-  if (section == kMemoryDump) return FormatDumpPart(part.Text);
-  if (part.Index == 1) return FormatCallStackPart(part.Text);
-  if (section == u"modules") return FormatBoundariesPart(part.Text, u"^handle|file name| version|path", false);
-  if (section == u"cpu registers") return FormatBoundariesPart(part.Text, u"reg.|content", true);
-  if (section == u"stack dump") return FormatDumpPart(part.Text);
-  if (section == u"processes") return FormatProcessesPart(part.Text);
-  if (section == u"disassembling") return FormatDisassemblyPart(part.Text);
-  return FormatGenericPart(part.Text);
+TReportTable FormatTabContent(const TTabContent& content) {
+  if (content.Index < 0) return {};
+  const std::u16string section = LowerAscii(content.Section);
+  if (StartsWith(content.Text, u">> will be")) return FormatGenericTable(content.Text);
+  if (StartsWith(content.Text, u">> internal")) return FormatCallStackTable(content.Text);
+  if (content.Index == 0) return FormatHeaderTable(content.Text);
+  if (section == kMemoryDump) return FormatDumpTable(content.Text);
+  if (content.Index == 1) return FormatCallStackTable(content.Text);
+  if (section == u"modules") return FormatBoundariesTable(content.Text, u"^handle|file name| version|path", false);
+  if (section == u"cpu registers") return FormatBoundariesTable(content.Text, u"reg.|content", true);
+  if (section == u"stack dump") return FormatDumpTable(content.Text);
+  if (section == u"processes") return FormatProcessesTable(content.Text);
+  if (section == u"disassembling") return FormatDisassemblyTable(content.Text);
+  return FormatGenericTable(content.Text);
 }
 
 }  // namespace palvetta

@@ -22,19 +22,19 @@ bool IsLeakReport(std::span<const TReportItem> header);
 // first section.
 std::vector<std::u16string> TabCaptions(std::span<const TReportItem> header, std::span<const TReportItem> sections);
 
-// The part a tab shows: its index in section terms (the tab's index, one more in a leak
+// What a tab shows: its index in section terms (the tab's index, one more in a leak
 // report; 0 the header, 1 the call stacks), the section's name and its text.
-struct TReportPart {
+struct TTabContent {
   int Index = -1;
   std::u16string Section;
   std::u16string Text;
 };
-// The part of the tab at tabIndex; Index -1 for no tab (tabIndex < 0) or one past the
+// The content of the tab at tabIndex; Index -1 for no tab (tabIndex < 0) or one past the
 // report's parts.
-TReportPart SelectedPart(int tabIndex, std::span<const TReportItem> header, std::span<const TReportItem> sections);
+TTabContent SelectedContent(int tabIndex, std::span<const TReportItem> header, std::span<const TReportItem> sections);
 
-// The part as a table, by the formatter its section asks for; a part still being
+// The content as a table, by the formatter its section asks for; a section still being
 // calculated is shown as it stands.
-TReportTable FormatReportPart(const TReportPart& part);
+TReportTable FormatTabContent(const TTabContent& content);
 
 }  // namespace palvetta
