@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "crash/capture/win/crash_reporter.h"
@@ -57,12 +57,23 @@ void SecondPostHandler(const TException&, bool& handled) {
   handled = true;
 }
 
+volatile int* gUnmapped = reinterpret_cast<int*>(16);
+
+// An exception the main thread reports while it runs handlers is not reported: the
+// exception thread waits for the main thread, which would wait for the exception thread.
+void ReportingHandler(const TException&, bool&) {
+  Note("reporting on " + ThreadName());
+  try {
+    throw std::runtime_error("reported inside a handler");
+  } catch (...) {
+    palvetta::ReportEscapedException(true);
+  }
+}
+
 void RegisterMainThreadHandlers() {
   palvetta::AddExceptHandler(&OnSuccessHandler, palvetta::stTrySyncCallOnSuccess, palvetta::epMainPhase);
   palvetta::AddExceptHandler(&AlwaysHandler, palvetta::stTrySyncCallAlways, palvetta::epMainPhase);
 }
-
-volatile int* gUnmapped = reinterpret_cast<int*>(16);
 
 DWORD WINAPI FaultingWorker(void*) {
   *gUnmapped = 1;
@@ -92,6 +103,7 @@ HANDLE Start(LPTHREAD_START_ROUTINE routine) { return CreateThread(nullptr, 0, r
 // faults, so the hand-off reaches it.
 int HandlersCase() {
   palvetta::AddExceptHandler(&QuickHandler, palvetta::stDontSync, palvetta::epQuickFiltering);
+  palvetta::AddExceptHandler(&ReportingHandler, palvetta::stTrySyncCallOnSuccess, palvetta::epMainPhase);
   RegisterMainThreadHandlers();
   palvetta::AddExceptHandler(&FirstPostHandler, palvetta::stDontSync, palvetta::epPostProcessing);
   palvetta::AddExceptHandler(&SecondPostHandler, palvetta::stDontSync, palvetta::epPostProcessing);
@@ -106,6 +118,30 @@ void ShowWith(void (*show)(const TException&)) {
   palvetta::TExceptionActions actions = palvetta::PresenterActions();
   actions.Show = show;
   palvetta::SetExceptionActions(actions);
+}
+
+// Takes over saving the report; notes every action it is offered.
+void ActionHandler(palvetta::TExceptAction action, const TException&, bool& handled) {
+  Note("action " + std::to_string(action) + " on " + ThreadName());
+  handled = action == palvetta::eaSaveBugReport;
+}
+
+// The presenter offers the user's actions through the installed function, as the box
+// does.
+void OfferActions(const TException& exception) {
+  const auto offer = palvetta::PresenterActions().RunActionHandlers;
+  for (const auto action : {palvetta::eaSaveBugReport, palvetta::eaShowBugReport}) {
+    Note("taken over: " + std::to_string(offer(action, nullptr, exception)));
+  }
+}
+
+int ActionsCase() {
+  ShowWith(&OfferActions);
+  palvetta::AddActionHandler(&ActionHandler, palvetta::stTrySyncCallAlways);
+  HANDLE worker = Start(&FaultingWorker);
+  WaitTurningMessages(worker);
+  CloseHandle(worker);
+  return 0;
 }
 
 // Two workers count their rounds: one takes its messages each round, one only sleeps.
@@ -226,6 +262,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   palvetta::TCrashReporterScope reporter;
   if (which == L"handlers") return HandlersCase();
+  if (which == L"actions") return ActionsCase();
   if (which == L"pause" || which == L"pause-off") return PauseCase();
   if (which == L"freeze-twice") return FreezeTwiceCase();
   if (which == L"freeze-answer") return FreezeAnswerCase();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "crash/process/crash_types.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
 
@@ -64,6 +65,8 @@ TEST_F(HandlerChainTest, HandlersRunInTheirPhaseOnTheirThreadAndAllPostProcessin
   const std::vector<std::string> notes = RunCase(L"handlers");
   const std::vector<std::string> expected = {
       "quick on other thread",
+      // The main thread's first handler reports an exception: ignored, the walk goes on.
+      "reporting on main thread",
       "on-success on main thread",
       "always on main thread",
       "first post",
@@ -73,6 +76,21 @@ TEST_F(HandlerChainTest, HandlersRunInTheirPhaseOnTheirThreadAndAllPostProcessin
   EXPECT_EQ(notes, expected);
   // Handled and able to go on: nothing is shown or saved.
   EXPECT_FALSE(ReportWritten());
+}
+
+TEST_F(HandlerChainTest, TheInstalledActionOfferReachesTheActionHandlersAndTheDecisionIsOfferedToo) {
+  const std::vector<std::string> notes = RunCase(L"actions");
+  const std::vector<std::string> expected = {
+      // The handler wants the main thread, which turns its messages while the worker
+      // crashes.
+      "action " + std::to_string(eaSaveBugReport) + " on main thread",
+      "taken over: 1",
+      "action " + std::to_string(eaShowBugReport) + " on main thread",
+      "taken over: 0",
+      // Nobody chose in a box: the automatic decision is told to the handlers.
+      "action " + std::to_string(eaContinueApplication) + " on main thread",
+  };
+  EXPECT_EQ(notes, expected);
 }
 
 TEST_F(HandlerChainTest, WithPauseThreadsAThreadWithAMessageLoopPausesWhileTheExceptionIsHandled) {
