@@ -110,7 +110,12 @@ void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept {
     if (exception.GetAutoSaveIfNotSent() && (!afterSending || exception.GetMailWasSent())) return;
     if (!exception.FirstAutoSave()) return;
     const std::u16string report = exception.GetBugReport_();
-    if (!report.empty()) SaveReportToFile(u"", report, nullptr, exception, true);
+    if (report.empty()) return;
+    // A handler may take the saving over; the others learn that it was saved.
+    const auto self = exception.shared_from_this();
+    if (RunActionHandlers(eaSaveBugReport, nullptr, self)) return;
+    SaveReportToFile(u"", report, nullptr, exception, true);
+    RunActionHandlers(eaSaveBugReport3, nullptr, self);
   });
 }
 

@@ -23,7 +23,8 @@ void ProcessException(const TExceptionRequest& request) noexcept;
 // so there is no send to wait for.)
 void FinishPendingWork(const std::shared_ptr<TISWException>& exception) noexcept;
 
-// Saves the report into the bug-report file when AutoSave says so, once per exception;
+// Saves the report into the bug-report file when AutoSave says so, once per exception,
+// unless an action handler takes the saving over;
 // afterSending: called once sending is over (with AutoSaveIfNotSent only then, and only
 // when no mail was sent).
 void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept;

@@ -120,10 +120,12 @@ void ShowWith(void (*show)(const TException&)) {
   palvetta::SetExceptionActions(actions);
 }
 
-// Takes over saving the report; notes every action it is offered.
+// Takes over the first saving of the report it is offered; notes every action.
+std::atomic<int> gSaveOffers{0};
+
 void ActionHandler(palvetta::TExceptAction action, const TException&, bool& handled) {
   Note("action " + std::to_string(action) + " on " + ThreadName());
-  handled = action == palvetta::eaSaveBugReport;
+  handled = action == palvetta::eaSaveBugReport && ++gSaveOffers == 1;
 }
 
 // The presenter offers the user's actions through the installed function, as the box

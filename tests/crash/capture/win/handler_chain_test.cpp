@@ -78,7 +78,7 @@ TEST_F(HandlerChainTest, HandlersRunInTheirPhaseOnTheirThreadAndAllPostProcessin
   EXPECT_FALSE(ReportWritten());
 }
 
-TEST_F(HandlerChainTest, TheInstalledActionOfferReachesTheActionHandlersAndTheDecisionIsOfferedToo) {
+TEST_F(HandlerChainTest, TheInstalledActionOfferReachesTheActionHandlersAndTheDecisionAndAutomaticSaveAreOfferedToo) {
   const std::vector<std::string> notes = RunCase(L"actions");
   const std::vector<std::string> expected = {
       // The handler wants the main thread, which turns its messages while the worker
@@ -89,8 +89,12 @@ TEST_F(HandlerChainTest, TheInstalledActionOfferReachesTheActionHandlersAndTheDe
       "taken over: 0",
       // Nobody chose in a box: the automatic decision is told to the handlers.
       "action " + std::to_string(eaContinueApplication) + " on main thread",
+      // The automatic save is offered (this time the handler lets it be) and announced.
+      "action " + std::to_string(eaSaveBugReport) + " on main thread",
+      "action " + std::to_string(eaSaveBugReport3) + " on main thread",
   };
   EXPECT_EQ(notes, expected);
+  EXPECT_TRUE(ReportWritten());
 }
 
 TEST_F(HandlerChainTest, WithPauseThreadsAThreadWithAMessageLoopPausesWhileTheExceptionIsHandled) {
