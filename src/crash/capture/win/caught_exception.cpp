@@ -5,6 +5,8 @@
 #include "crash/capture/win/emergency_reserve.h"
 #include "crash/capture/win/exception_request.h"
 #include "crash/capture/win/exception_thread.h"
+#include "crash/capture/win/freeze_watcher.h"
+#include "crash/capture/win/handler_registry.h"
 #include "crash/capture/win/inner_exceptions.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/process/os_exceptions.h"
@@ -154,12 +156,17 @@ bool HandOver(TExceptionRequest& request) noexcept {
 void HandleCaughtException(const TCaughtException& caught) noexcept {
   // An exception of the reporter's own thread is never reported: it would wait for itself.
   if (GetCurrentThreadId() == ExceptionThreadId()) return;
+  // Nor one of the main thread while it runs handlers for the exception thread.
+  if (MainThreadRunsHandlers() && GetCurrentThreadId() == MainThreadId()) return;
   ReleaseEmergencyReserve();
   TExceptionRequest request;
   std::memset(&request, 0, sizeof request);
   FillRequest(caught, request);
+  // A main thread waiting for its own report is not frozen.
+  MarkExceptionHandling(true);
   const bool handedOver = ExceptionThreadId() != 0 && !LoaderLockBusy(kLoaderLockWaitMs) && HandOver(request);
   if (!handedOver) ProcessException(request);
+  MarkExceptionHandling(false);
   ClearThreadExceptState();
   MakeEmergencyReserve();
 }

@@ -6,10 +6,13 @@
 #include "crash/capture/win/caught_sink.h"
 #include "crash/capture/win/current_exception.h"
 #include "crash/capture/win/emergency_reserve.h"
+#include "crash/capture/win/freeze_watcher.h"
+#include "crash/capture/win/main_thread_handoff.h"
 #include "crash/capture/win/old_instance.h"
 #include "crash/capture/win/terminate_hook.h"
 #include "crash/capture/win/thread_hooks.h"
 #include "crash/capture/win/thread_name_buffer.h"
+#include "crash/capture/win/thread_pause.h"
 #include "crash/capture/win/throw_records.h"
 #include "crash/capture/win/unhandled_filter.h"
 #include "crash/capture/win/vectored_handler.h"
@@ -30,6 +33,12 @@ bool gHooked = false;
 bool ReporterEnabled() {
   const auto settings = MainModuleSettings(0);
   return settings && settings->IsValid() && settings->Enabled();
+}
+
+// 0 when the settings leave the freeze watcher off.
+DWORD FreezeTimeoutToWatch() {
+  const auto settings = MainModuleSettings(0);
+  return settings && settings->CheckForFreeze() ? settings->FreezeTimeout() : 0;
 }
 
 }  // namespace
@@ -55,6 +64,10 @@ void InitCrashReporter() {
   InstallTerminateHook();
   InstallThreadHooks();
   MakeEmergencyReserve();
+  // The main thread's handler window takes the handler chain's hand-off and the freeze
+  // watcher's questions.
+  InitFireHandlers();
+  if (const DWORD freezeTimeout = FreezeTimeoutToWatch()) StartAntiFreeze(freezeTimeout);
   gHooked = true;
 }
 
@@ -63,6 +76,9 @@ void ShutdownCrashReporter() {
   gStarted = false;
   if (gHooked) {
     gHooked = false;
+    StopAntiFreeze();
+    EndThreadPausing();
+    CloseFireHandlers();
     RemoveThreadHooks();
     RemoveTerminateHook();
     RemoveUnhandledFilter();

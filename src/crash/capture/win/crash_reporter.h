@@ -11,7 +11,8 @@ namespace palvetta {
 // main thread; adds the program's report plug-ins (hardware, processes, modules); and,
 // when the settings have the reporter enabled, starts the exception thread and installs
 // the hooks (throw records, vectored handler, unhandled-exception filter, terminate
-// handler, thread-creation hooks) and the emergency reserve.
+// handler, thread-creation hooks), the emergency reserve, the main thread's hand-off to
+// the handler chain and, when the settings ask for it, the freeze watcher.
 void InitCrashReporter();
 // Undoes InitCrashReporter in the reverse order.
 void ShutdownCrashReporter();

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include "crash/capture/win/freeze_watcher.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
+#include "crash/capture/win/run_handlers.h"
 #include "crash/dialog/box_message.h"
 #include "crash/dialog/win/exception_box.h"
 #include "crash/process/exception_times.h"
@@ -77,12 +79,16 @@ void CarryOut(TISWException& exception, TAfterException decision) {
   }
 }
 
-void InstallExceptionPresenter() {
+TExceptionActions PresenterActions() {
   TExceptionActions actions;
   actions.Show = &ShowException;
   actions.Restart = &RestartAfter;
   actions.Close = &CloseAfter;
-  SetExceptionActions(actions);
+  actions.RunActionHandlers = &RunActionHandlers;
+  actions.RequestFreezeAnswer = &RequestFreezeAnswer;
+  return actions;
 }
+
+void InstallExceptionPresenter() { SetExceptionActions(PresenterActions()); }
 
 }  // namespace palvetta

@@ -8,9 +8,12 @@
 namespace palvetta {
 
 class TISWException;
+struct TExceptionActions;
 
-// Installs the actions for every exception object; called by the exception thread's
-// start.
+// The actions for every exception object: showing, restarting, closing, the handler
+// chain's user actions and the freeze box's answer.
+TExceptionActions PresenterActions();
+// Installs them; called by the exception thread's start.
 void InstallExceptionPresenter();
 
 // The exception's facts for the decisions of exception_decision.h, its time now.

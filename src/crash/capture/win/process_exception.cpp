@@ -2,10 +2,15 @@
 
 #include "crash/capture/exception_filters.h"
 #include "crash/capture/win/exception_presenter.h"
+#include "crash/capture/win/freeze_watcher.h"
+#include "crash/capture/win/handler_registry.h"
 #include "crash/capture/win/inner_exceptions.h"
+#include "crash/capture/win/run_handlers.h"
+#include "crash/capture/win/thread_pause.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
+#include "crash/process/win/process_facts.h"
 #include "crash/process/win/process_start.h"
 #include "crash/report/win/step_guard.h"
 #include "crash/report/win/sw_exception.h"
@@ -56,6 +61,7 @@ std::shared_ptr<TISWException> CreateException(const TExceptionRequest& request)
   exception->SetCreateScreenShot(filtered.CreateScreenShot);
   exception->SetAppendScreenShot(filtered.CreateScreenShot);
   exception->SetCallHandlers(filtered.CallHandlers);
+  exception->SetSuspendThreads(filtered.SuspendThreads);
   exception->SetShowSetting(filtered.ShowSetting);
   exception->SetShowAssistant(filtered.Assistant);
   return exception;
@@ -67,12 +73,34 @@ void RunAutoActions(bool complete, const std::u16string& bugReport, TISWExceptio
   if (exception.GetAutoClipboard() && !bugReport.empty()) PutTextOnClipboard(bugReport);
 }
 
-// The settings' automatic decision, unless the presenter's box already let the user
-// decide on an exception that can go on.
-void DecideAutomatically(TISWException& exception) {
-  if (exception.GetShowSetting() != ssNothing && exception.GetCanContinue()) return;
-  CarryOut(exception, AutomaticDecision(DecisionFactsOf(exception)));
+TExceptAction ActionOf(TAfterException decision) {
+  switch (decision) {
+    case TAfterException::Restart:
+      return eaRestartApplication;
+    case TAfterException::Close:
+      return eaCloseApplication;
+    case TAfterException::Continue:
+      break;
+  }
+  return eaContinueApplication;
 }
+
+// The settings' automatic decision, unless the presenter's box already let the user
+// decide on an exception that can go on. The action handlers are told of it; they cannot
+// change it.
+void DecideAutomatically(const std::shared_ptr<TISWException>& exception) {
+  if (exception->GetShowSetting() != ssNothing && exception->GetCanContinue()) return;
+  const TAfterException decision = AutomaticDecision(DecisionFactsOf(*exception));
+  RunGuarded([&] { RunActionHandlers(ActionOf(decision), nullptr, exception); });
+  CarryOut(*exception, decision);
+}
+
+void OfferToHandlers(const std::shared_ptr<TISWException>& exception, THandlerEvent event, bool& handled) {
+  RunGuarded([&] { RunExceptHandlers(nullptr, event, eaContinueApplication, handled, exception); });
+}
+
+// Only the threads of the program that carries the reporter are paused.
+bool ReporterInProgram() { return OwnModule() == GetModuleHandleW(nullptr); }
 
 }  // namespace
 
@@ -82,14 +110,19 @@ void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept {
     if (exception.GetAutoSaveIfNotSent() && (!afterSending || exception.GetMailWasSent())) return;
     if (!exception.FirstAutoSave()) return;
     const std::u16string report = exception.GetBugReport_();
-    if (!report.empty()) SaveReportToFile(u"", report, nullptr, exception, true);
+    if (report.empty()) return;
+    // A handler may take the saving over; the others learn that it was saved.
+    const auto self = exception.shared_from_this();
+    if (RunActionHandlers(eaSaveBugReport, nullptr, self)) return;
+    SaveReportToFile(u"", report, nullptr, exception, true);
+    RunActionHandlers(eaSaveBugReport3, nullptr, self);
   });
 }
 
 void FinishPendingWork(const std::shared_ptr<TISWException>& exception) noexcept {
   if (!exception) return;
   RunGuarded([&] {
-    if (exception->GetCreateBugReport() && exception->CriticalBugReportCallbackExists()) exception->GetBugReport_();
+    if (exception->GetCreateBugReport() && CompleteReportWanted(*exception)) exception->GetBugReport_();
   });
   AutoSaveIfDue(*exception, true);
 }
@@ -98,25 +131,52 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   RunGuarded([] { DeleteReportTempFolder(); });
   std::shared_ptr<TISWException> exception;
   if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
+  // A hidden exception is reported only when one of its handlers asks for it.
+  bool handled = false;
   RunGuarded([&] {
     exception->SetPhase(epQuickFiltering);
-    if (exception->GetExceptType() != etHidden) NoteExceptionTime(SecondsNow());
-  });
-  RunGuarded([&] {
-    exception->SetPhase(epMainPhase);
-    // Before any window of the reporter shows.
-    if (exception->GetCreateScreenShot()) exception->GetScreenShot();
-    if (exception->GetCreateBugReport()) exception->StartCompletion();
-  });
-  RunGuarded([&] { exception->SetPhase(epPostProcessing); });
-  RunGuarded([&] {
-    if (exception->GetAutoSave() || exception->GetAutoClipboard()) {
-      exception->RegisterBugReportCallback(&RunAutoActions, true);
+    if (exception->GetExceptType() == etHidden) {
+      handled = true;
+      OfferToHandlers(exception, heHiddenException, handled);
+    } else {
+      NoteExceptionTime(SecondsNow());
     }
   });
-  RunGuarded([&] { exception->Show(); });
-  RunGuarded([&] { DecideAutomatically(*exception); });
-  FinishPendingWork(exception);
+  if (!handled) OfferToHandlers(exception, heException, handled);
+  bool paused = false;
+  RunGuarded([&] { exception->SetPhase(epMainPhase); });
+  if (!handled) {
+    RunGuarded([&] {
+      if (exception->GetExceptType() != etFrozen && exception->GetSuspendThreads() && ReporterInProgram()) {
+        paused = true;
+        PauseOtherThreads(true, exception->GetCompleteThreadId());
+      }
+    });
+    RunGuarded([&] {
+      // Before any window of the reporter shows.
+      if (exception->GetCreateScreenShot()) exception->GetScreenShot();
+      if (exception->GetCreateBugReport()) exception->StartCompletion();
+    });
+    OfferToHandlers(exception, heException, handled);
+  }
+  RunGuarded([&] { exception->SetPhase(epPostProcessing); });
+  if (!handled) OfferToHandlers(exception, heException, handled);
+  bool continuable = true;
+  RunGuarded([&] { continuable = exception->GetCanContinue(); });
+  if (!handled) {
+    RunGuarded([&] {
+      if (exception->GetAutoSave() || exception->GetAutoClipboard()) {
+        exception->RegisterBugReportCallback(&RunAutoActions, true);
+      }
+    });
+    RunGuarded([&] { exception->Show(); });
+  }
+  if (!handled || !continuable) {
+    RunGuarded([&] { DecideAutomatically(exception); });
+    if (!handled) FinishPendingWork(exception);
+  }
+  ResetFreezeMisses();
+  if (paused) RunGuarded([] { PauseOtherThreads(false, 0); });
   RunGuarded([&] { exception.reset(); });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The work on one exception: the exception object made from the request, its filters
-// applied, its time noted, its report started, shown through the presenter, the automatic
+// applied, its time noted, offered to the registered handlers in each phase (a handler
+// may take it over), the program's other threads paused while it is handled when the
+// settings say so, its report started, shown through the presenter, the automatic
 // actions, and the decision between going on, restarting and closing. Each step runs
 // under a guard: a fault in the reporter's own code ends that step, not the processing.
 
@@ -17,11 +19,12 @@ class TISWException;
 void ProcessException(const TExceptionRequest& request) noexcept;
 
 // The exception's work that must be done before the process ends or goes on: the full
-// report when a callback must see it, and the automatic save. (Reports are not sent yet,
+// report when a callback or a handler must see it, and the automatic save. (Reports are not sent yet,
 // so there is no send to wait for.)
 void FinishPendingWork(const std::shared_ptr<TISWException>& exception) noexcept;
 
-// Saves the report into the bug-report file when AutoSave says so, once per exception;
+// Saves the report into the bug-report file when AutoSave says so, once per exception,
+// unless an action handler takes the saving over;
 // afterSending: called once sending is over (with AutoSaveIfNotSent only then, and only
 // when no mail was sent).
 void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept;

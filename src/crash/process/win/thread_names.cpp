@@ -181,9 +181,10 @@ bool AttachThreadNames() {
   if (!mapping) return false;
   auto* shared = static_cast<TSharedThreadNames*>(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
   if (!shared) return false;
-  if (!shared->ListMutex) {
+  for (HANDLE* slot : {&shared->FreezeMutex, &shared->ListMutex}) {
+    if (*slot) continue;
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, nullptr);
-    if (InterlockedCompareExchangePointer(&shared->ListMutex, mutex, nullptr) != nullptr) CloseHandle(mutex);
+    if (InterlockedCompareExchangePointer(slot, mutex, nullptr) != nullptr) CloseHandle(mutex);
   }
   InterlockedCompareExchangePointer(&shared->Mapping, mapping.Get(), nullptr);
   InterlockedIncrement64(&shared->UseCount);
@@ -203,6 +204,7 @@ void DetachThreadNames() {
       }
     }
     CloseHandle(InterlockedExchangePointer(&gShared->ListMutex, nullptr));
+    CloseHandle(InterlockedExchangePointer(&gShared->FreezeMutex, nullptr));
   }
   UnmapViewOfFile(gShared);
   gShared = nullptr;
@@ -278,6 +280,8 @@ TThreadCaption ThreadCaption(DWORD threadId, bool raw) {
   caption.Caption = ThreadCaptionText(threadId, name, className, raw);
   return caption;
 }
+
+HANDLE FreezeWatchMutex() noexcept { return gShared ? gShared->FreezeMutex : nullptr; }
 
 std::u16string RegisteredThreadName(DWORD threadId) {
   TListMutex lock(kCaptionWaitMs);

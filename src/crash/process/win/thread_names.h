@@ -36,6 +36,10 @@ struct TThreadCaption {
 // is missing or busy for more than 50 ms.
 TThreadCaption ThreadCaption(DWORD threadId, bool raw);
 
+// The mutex a freeze watcher holds for its whole life, so that one watcher runs per
+// process however many of its modules carry the reporter; nullptr while not attached.
+HANDLE FreezeWatchMutex() noexcept;
+
 // The name the registry holds for the thread, without waiting more than 50 ms.
 std::u16string RegisteredThreadName(DWORD threadId);
 

@@ -75,6 +75,12 @@ struct TExceptionActions {
   // they succeed.
   std::function<void(const std::shared_ptr<TISWException>&)> Restart;
   std::function<void(const std::shared_ptr<TISWException>&)> Close;
+  // Offers a user action to the registered action handlers (the handler chain) with the
+  // given owner window; answers whether a handler took it over.
+  std::function<bool(TExceptAction, HWND, const std::shared_ptr<TISWException>&)> RunActionHandlers;
+  // For a freeze: asks the frozen main thread to answer this window with WM_NULL 777, 777
+  // once it responds again.
+  std::function<void(HWND)> RequestFreezeAnswer;
 };
 void SetExceptionActions(const TExceptionActions& actions);
 
@@ -174,6 +180,9 @@ class TISWException final : public TISWSettings,
   void SetCreateScreenShot(bool value) noexcept { FCreateScreenShot = value; }
   bool GetCallHandlers() const noexcept { return FCallHandlers; }
   void SetCallHandlers(bool value) noexcept { FCallHandlers = value; }
+  // Whether the program's other threads pause while the exception is handled.
+  bool GetSuspendThreads() const noexcept { return FSuspendThreads; }
+  void SetSuspendThreads(bool value) noexcept { FSuspendThreads = value; }
   // The screenshot, taken on the first request while the switch is on (of the program's
   // own windows only with ScrShotAppOnly); a capture that fails switches it off.
   std::shared_ptr<IWzBitmap> GetScreenShot();
@@ -272,6 +281,7 @@ class TISWException final : public TISWSettings,
   bool FCreateBugReport = true;
   bool FCreateScreenShot = false;
   bool FCallHandlers = true;
+  bool FSuspendThreads = false;
   bool FAppendScreenShot = false;
   std::shared_ptr<IWzBitmap> FScreenShot;
   TSWShowSetting FShowSetting = ssFullBox;

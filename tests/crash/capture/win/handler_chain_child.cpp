@@ -1,0 +1,272 @@
+// A program with the whole reporter whose handlers and presenter note what they see, one
+// line each, in a notes file, for the handler chain's, the pause's and the freeze
+// watcher's tests: handler_chain_child <folder> <case>. The report goes to
+// "<folder>\bugreport.txt", the notes to "<folder>\notes.txt"; times in the notes are
+// milliseconds since the program started. It exits 0 when it ran to its end.
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "crash/capture/win/crash_reporter.h"
+#include "crash/capture/win/exception_presenter.h"
+#include "crash/capture/win/handler_registry.h"
+#include "crash/process/win/process_start.h"
+#include "crash/report/win/sw_exception.h"
+#include "crash/settings/win/module_settings.h"
+
+namespace {
+
+using palvetta::TISWException;
+using TException = std::shared_ptr<TISWException>;
+
+std::wstring gFolder;
+ULONGLONG gStart = 0;
+std::mutex gNotesLock;
+
+long long Now() { return static_cast<long long>(GetTickCount64() - gStart); }
+
+void Note(const std::string& line) {
+  std::lock_guard lock(gNotesLock);
+  FILE* file = _wfopen((gFolder + L"\\notes.txt").c_str(), L"ab");
+  if (!file) return;
+  std::fprintf(file, "%s\n", line.c_str());
+  std::fclose(file);
+}
+
+// The handlers note their name and the thread they run on.
+std::string ThreadName() {
+  return GetCurrentThreadId() == palvetta::MainThreadId() ? "main thread" : "other thread";
+}
+
+void QuickHandler(const TException&, bool&) { Note("quick on " + ThreadName()); }
+void OnSuccessHandler(const TException&, bool&) { Note("on-success on " + ThreadName()); }
+void AlwaysHandler(const TException&, bool&) { Note("always on " + ThreadName()); }
+// Both post-processing handlers handle the exception: the second still runs.
+void FirstPostHandler(const TException&, bool& handled) {
+  Note("first post");
+  handled = true;
+}
+void SecondPostHandler(const TException&, bool& handled) {
+  Note("second post");
+  handled = true;
+}
+
+volatile int* gUnmapped = reinterpret_cast<int*>(16);
+
+// An exception the main thread reports while it runs handlers is not reported: the
+// exception thread waits for the main thread, which would wait for the exception thread.
+void ReportingHandler(const TException&, bool&) {
+  Note("reporting on " + ThreadName());
+  try {
+    throw std::runtime_error("reported inside a handler");
+  } catch (...) {
+    palvetta::ReportEscapedException(true);
+  }
+}
+
+void RegisterMainThreadHandlers() {
+  palvetta::AddExceptHandler(&OnSuccessHandler, palvetta::stTrySyncCallOnSuccess, palvetta::epMainPhase);
+  palvetta::AddExceptHandler(&AlwaysHandler, palvetta::stTrySyncCallAlways, palvetta::epMainPhase);
+}
+
+DWORD WINAPI FaultingWorker(void*) {
+  *gUnmapped = 1;
+  return 0;
+}
+
+// Waits for the thread, dispatching the main thread's messages meanwhile.
+void WaitTurningMessages(HANDLE thread) {
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+}
+
+void TurnMessagesFor(DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  while (GetTickCount64() < end) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+HANDLE Start(LPTHREAD_START_ROUTINE routine) { return CreateThread(nullptr, 0, routine, nullptr, 0, nullptr); }
+
+// Exception handlers on every pass; the main thread turns its messages while a worker
+// faults, so the hand-off reaches it.
+int HandlersCase() {
+  palvetta::AddExceptHandler(&QuickHandler, palvetta::stDontSync, palvetta::epQuickFiltering);
+  palvetta::AddExceptHandler(&ReportingHandler, palvetta::stTrySyncCallOnSuccess, palvetta::epMainPhase);
+  RegisterMainThreadHandlers();
+  palvetta::AddExceptHandler(&FirstPostHandler, palvetta::stDontSync, palvetta::epPostProcessing);
+  palvetta::AddExceptHandler(&SecondPostHandler, palvetta::stDontSync, palvetta::epPostProcessing);
+  HANDLE worker = Start(&FaultingWorker);
+  WaitTurningMessages(worker);
+  CloseHandle(worker);
+  return 0;
+}
+
+// The presenter with its show replaced by the case's own.
+void ShowWith(void (*show)(const TException&)) {
+  palvetta::TExceptionActions actions = palvetta::PresenterActions();
+  actions.Show = show;
+  palvetta::SetExceptionActions(actions);
+}
+
+// Takes over the first saving of the report it is offered; notes every action.
+std::atomic<int> gSaveOffers{0};
+
+void ActionHandler(palvetta::TExceptAction action, const TException&, bool& handled) {
+  Note("action " + std::to_string(action) + " on " + ThreadName());
+  handled = action == palvetta::eaSaveBugReport && ++gSaveOffers == 1;
+}
+
+// The presenter offers the user's actions through the installed function, as the box
+// does.
+void OfferActions(const TException& exception) {
+  const auto offer = palvetta::PresenterActions().RunActionHandlers;
+  for (const auto action : {palvetta::eaSaveBugReport, palvetta::eaShowBugReport}) {
+    Note("taken over: " + std::to_string(offer(action, nullptr, exception)));
+  }
+}
+
+int ActionsCase() {
+  ShowWith(&OfferActions);
+  palvetta::AddActionHandler(&ActionHandler, palvetta::stTrySyncCallAlways);
+  HANDLE worker = Start(&FaultingWorker);
+  WaitTurningMessages(worker);
+  CloseHandle(worker);
+  return 0;
+}
+
+// Two workers count their rounds: one takes its messages each round, one only sleeps.
+std::atomic<long> gLoopRounds{0};
+std::atomic<long> gPlainRounds{0};
+std::atomic<bool> gStopCounting{false};
+
+DWORD WINAPI LoopWorker(void*) {
+  while (!gStopCounting) {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+    ++gLoopRounds;
+    Sleep(5);
+  }
+  return 0;
+}
+
+DWORD WINAPI PlainWorker(void*) {
+  while (!gStopCounting) {
+    ++gPlainRounds;
+    Sleep(5);
+  }
+  return 0;
+}
+
+void NoteCountsWhileShown(const TException&) {
+  const long loop = gLoopRounds;
+  const long plain = gPlainRounds;
+  Sleep(600);
+  Note("while shown: loop worker " + std::to_string(gLoopRounds - loop) + ", plain worker " +
+       std::to_string(gPlainRounds - plain));
+}
+
+int PauseCase() {
+  ShowWith(&NoteCountsWhileShown);
+  HANDLE workers[2] = {Start(&LoopWorker), Start(&PlainWorker)};
+  Sleep(200);  // both are counting
+  HANDLE faulting = Start(&FaultingWorker);
+  WaitForSingleObject(faulting, INFINITE);
+  CloseHandle(faulting);
+  const long loop = gLoopRounds;
+  Sleep(300);
+  Note("after: loop worker " + std::to_string(gLoopRounds - loop));
+  gStopCounting = true;
+  WaitForMultipleObjects(2, workers, TRUE, INFINITE);
+  for (HANDLE worker : workers) CloseHandle(worker);
+  return 0;
+}
+
+// Notes when the freeze came and when its report was complete: the watcher counts again
+// only once the report is done.
+void NoteFreeze(const TException& exception) {
+  if (exception->GetExceptType() != palvetta::etFrozen) return;
+  Note("freeze shown at " + std::to_string(Now()));
+  exception->GetBugReport_();
+  Note("freeze done at " + std::to_string(Now()));
+}
+
+// The main thread stays blocked: a freeze after the time-out, the next after half as long
+// again.
+int FreezeTwiceCase() {
+  ShowWith(&NoteFreeze);
+  RegisterMainThreadHandlers();
+  Note("main thread blocked at " + std::to_string(Now()));
+  Sleep(8500);
+  Note("main thread awake at " + std::to_string(Now()));
+  TurnMessagesFor(500);
+  return 0;
+}
+
+// A box of the freeze that asks the main thread to answer it and waits for the answer.
+void WaitForAnswer(const TException&) {
+  Note("freeze shown at " + std::to_string(Now()));
+  HWND box = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  palvetta::PresenterActions().RequestFreezeAnswer(box);
+  const ULONGLONG end = GetTickCount64() + 15000;
+  MSG message;
+  while (GetTickCount64() < end) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      continue;
+    }
+    if (message.hwnd == box && message.message == WM_NULL && message.wParam == 777 && message.lParam == 777) {
+      Note("box answered at " + std::to_string(Now()));
+      break;
+    }
+    DispatchMessageW(&message);
+  }
+  DestroyWindow(box);
+}
+
+int FreezeAnswerCase() {
+  ShowWith(&WaitForAnswer);
+  Sleep(3500);
+  Note("main thread awake at " + std::to_string(Now()));
+  TurnMessagesFor(2000);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  gStart = GetTickCount64();
+  if (argc < 3) return 3;
+  gFolder = argv[1];
+  const std::wstring which = argv[2];
+  const auto settings = palvetta::MainModuleSettings(0);
+  if (!settings) return 4;
+  settings->SetBugReportFile(std::u16string(reinterpret_cast<const char16_t*>((gFolder + L"\\bugreport.txt").c_str())));
+  settings->SetGeneralShowSetting(palvetta::ssNothing);
+  settings->SetAutoClipboard(false);
+  // "pause-off": the same case with the shipped PauseThreads (off).
+  if (which == L"pause") settings->SetSuspendThreads(true);
+  if (which == L"freeze-twice" || which == L"freeze-answer") {
+    // Read by the reporter's start-up.
+    settings->SetPropBool("CheckFreeze", true);
+    settings->SetPropDw("FreezeTimeout", 2000);
+  }
+  palvetta::TCrashReporterScope reporter;
+  if (which == L"handlers") return HandlersCase();
+  if (which == L"actions") return ActionsCase();
+  if (which == L"pause" || which == L"pause-off") return PauseCase();
+  if (which == L"freeze-twice") return FreezeTwiceCase();
+  if (which == L"freeze-answer") return FreezeAnswerCase();
+  return 3;
+}
