@@ -104,9 +104,10 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   });
   RunGuarded([&] {
     exception->SetPhase(epMainPhase);
-    // Before any window of the reporter shows.
-    if (exception->GetCreateScreenShot()) exception->GetScreenShot();
+    // The completion's thread traces while the screen is copied; both before any window
+    // of the reporter shows (a completion that runs here takes the screenshot first).
     if (exception->GetCreateBugReport()) exception->StartCompletion();
+    if (exception->GetCreateScreenShot()) exception->GetScreenShot();
   });
   RunGuarded([&] { exception->SetPhase(epPostProcessing); });
   RunGuarded([&] {

@@ -235,8 +235,18 @@ bool TISWException::CriticalBugReportCallbackExists() {
 }
 
 std::shared_ptr<IWzBitmap> TISWException::GetScreenShot() {
+  // Copying the screen takes long under some systems: it holds a lock of its own, so that
+  // a running completion, which needs the object's lock, goes on meanwhile.
+  std::lock_guard capture(FScreenShotLock);
+  {
+    std::lock_guard lock(FSection);
+    if (FScreenShot) return FScreenShot;
+  }
+  bool create = FCreateScreenShot;
+  std::shared_ptr<IWzBitmap> shot = TakeScreenShot(create, GetScreenShotAppOnly());
+  FCreateScreenShot = create;
   std::lock_guard lock(FSection);
-  if (!FScreenShot) FScreenShot = TakeScreenShot(FCreateScreenShot, GetScreenShotAppOnly());
+  if (!FScreenShot) FScreenShot = std::move(shot);
   return FScreenShot;
 }
 

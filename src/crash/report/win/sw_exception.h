@@ -270,10 +270,11 @@ class TISWException final : public TISWSettings,
   std::atomic<bool> FDirty{false};
   std::vector<TCallbackEntry> FBugReportCallbacks;
   bool FCreateBugReport = true;
-  bool FCreateScreenShot = false;
+  std::atomic<bool> FCreateScreenShot{false};
   bool FCallHandlers = true;
   bool FAppendScreenShot = false;
   std::shared_ptr<IWzBitmap> FScreenShot;
+  std::mutex FScreenShotLock;  // held while the screen is copied
   TSWShowSetting FShowSetting = ssFullBox;
   std::u16string FShowAssis;
   std::vector<TThreadStack> FThreadStacks;
