@@ -30,6 +30,7 @@
 #include "crash/settings/sw_settings.h"
 #include "crash/stack/prepared_stack.h"
 #include "crash/stack/stack_lines.h"
+#include "crash/stack/stack_scan.h"
 
 namespace palvetta {
 
@@ -229,9 +230,17 @@ class TISWException final : public TISWSettings,
   const CONTEXT* SectionsContext() const noexcept;
   void CompleteBugReport();
   void CompleteBugReportSteps();
-  void CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, uint64_t& functionStart, uint64_t& location,
-                            std::vector<std::string>& debugInfo);
+  // With captured, the thread's stack as captured before, else captured here.
+  void CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, const std::vector<TStackCandidate>* captured,
+                            uint64_t& functionStart, uint64_t& location, std::vector<std::string>& debugInfo);
   void UpdateSection(std::u16string_view title, std::u16string_view content);
+  // The plug-ins' sections (plugin_sections.cpp): their texts made on a thread of their
+  // own, started here, while the completion goes on; then set, once that thread is done.
+  struct TPluginWork;
+  std::shared_ptr<TPluginWork> StartPluginTexts();
+  void SetPluginSections(TPluginWork& work);
+  void MakePluginTexts(TPluginWork& work);
+  static DWORD WINAPI PluginThreadProc(void* param);
   void StartCompletionWork();
   void WaitForCompletion(DWORD timeoutMs);
   // With the please-wait box: true when it could be shown and the wait ran under it.

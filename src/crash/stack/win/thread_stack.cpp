@@ -173,16 +173,18 @@ TTraceResult AnalysePreparedStack(std::span<const TPreparedEntry> prepared, TTra
   return AnalyseInThisProcess(request);
 }
 
+size_t CaptureThreadStackById(DWORD threadId, std::span<TStackCandidate> out) noexcept {
+  if (threadId == GetCurrentThreadId()) return 0;
+  const TScopedKernelHandle thread =
+      OpenThreadById(threadId, THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION);
+  return thread ? CaptureThreadStack(thread.Get(), out) : 0;
+}
+
 TTraceResult TraceThreadStack(DWORD threadId, const TTraceRequest& request) {
   std::vector<TStackCandidate> candidates(kMaxFrames);
-  size_t count = 0;
-  if (threadId == GetCurrentThreadId()) {
-    count = CaptureCurrentStack(candidates);
-  } else {
-    const TScopedKernelHandle thread =
-        OpenThreadById(threadId, THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION);
-    if (thread) count = CaptureThreadStack(thread.Get(), candidates);
-  }
+  // The own stack is captured here, so that it starts at this function's caller.
+  const size_t count = threadId == GetCurrentThreadId() ? CaptureCurrentStack(candidates)
+                                                         : CaptureThreadStackById(threadId, candidates);
   return AnalyseCapturedStack(std::span(candidates).first(count), request);
 }
 

@@ -31,6 +31,10 @@ size_t CaptureCurrentStack(std::span<TStackCandidate> out) noexcept;
 // it holds the loader lock). 0 when it cannot be suspended or its context cannot be read.
 size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcept;
 
+// Another thread of this process by its id, as above (0 also when it cannot be opened
+// or is the calling thread).
+size_t CaptureThreadStackById(DWORD threadId, std::span<TStackCandidate> out) noexcept;
+
 // Analyses a capture of the functions above (outermost first, the last valid candidate
 // being the current address). The request's Collected and CurrentAddress are filled from
 // it. Traces run one at a time: the process's caches are shared.
