@@ -57,4 +57,19 @@ bool LoaderLockBusy(DWORD timeoutMs) {
 
 void SetOwnModuleUnloading(bool unloading) { gUnloading = unloading; }
 
+TLoaderLockHold::TLoaderLockHold(DWORD timeoutMs) noexcept {
+  auto* lock = const_cast<CRITICAL_SECTION*>(PebLock(kLoaderLock));
+  if (!lock) return;
+  const DWORD start = GetTickCount();
+  while (!TryEnterCriticalSection(lock)) {
+    if (GetTickCount() - start >= timeoutMs) return;
+    Sleep(1);
+  }
+  FLock = lock;
+}
+
+TLoaderLockHold::~TLoaderLockHold() {
+  if (FLock) LeaveCriticalSection(FLock);
+}
+
 }  // namespace palvetta

@@ -15,4 +15,19 @@ bool LoaderLockBusy(DWORD timeoutMs);
 // Told by the module's unload.
 void SetOwnModuleUnloading(bool unloading);
 
+// The loader lock held by the calling thread while the object lives, when it could be
+// had within the time (tried every millisecond).
+class TLoaderLockHold {
+ public:
+  explicit TLoaderLockHold(DWORD timeoutMs) noexcept;
+  ~TLoaderLockHold();
+  TLoaderLockHold(const TLoaderLockHold&) = delete;
+  TLoaderLockHold& operator=(const TLoaderLockHold&) = delete;
+
+  bool Held() const noexcept { return FLock != nullptr; }
+
+ private:
+  CRITICAL_SECTION* FLock = nullptr;
+};
+
 }  // namespace palvetta

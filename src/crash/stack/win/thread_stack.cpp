@@ -7,6 +7,7 @@
 
 #include "crash/disasm/win/loaded_modules.h"
 #include "crash/disasm/win/safe_memory.h"
+#include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/stack/cached_reader.h"
 #include "crash/stack/win/loaded_module_source.h"
@@ -30,6 +31,8 @@ struct TThreadBasicInformation {
 
 // Stack lines never go deeper than this many frames.
 constexpr size_t kMaxFrames = 1024;
+// How long a capture waits for the loader lock before it walks without holding it.
+constexpr DWORD kLoaderLockWaitMs = 250;
 
 // Whether the thread owns the loader lock (x64 process environment block): then the
 // function-table lookup, which may take it, must not run while the thread is suspended.
@@ -86,6 +89,12 @@ size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcep
   // One capture at a time: two threads that suspended each other would never resume.
   static SRWLOCK captureLock = SRWLOCK_INIT;
   AcquireSRWLockExclusive(&captureLock);
+  // The walk's function-table lookups may need the loader lock while the thread is
+  // suspended. Held from before, it keeps every other thread (the reporter's own, which
+  // make other parts of the report meanwhile, among them) out of the loader, where one
+  // could wait for a lock the suspended thread holds and never let the walk go on. For a
+  // thread that holds it itself there is no use waiting: that one is only scanned.
+  const TLoaderLockHold loader(HoldsLoaderLock(GetThreadId(thread)) ? 0 : kLoaderLockWaitMs);
   if (SuspendThread(thread) == static_cast<DWORD>(-1)) {
     ReleaseSRWLockExclusive(&captureLock);
     return 0;

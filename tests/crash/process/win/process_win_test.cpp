@@ -102,6 +102,41 @@ TEST(LoaderLockWin, BusyWhileAnotherThreadHoldsTheLoaderLock) {
   SetOwnModuleUnloading(false);
 }
 
+TEST(LoaderLockWin, AHoldTakesTheLoaderLockFreedWithinItsTimeAndKeepsOthersOut) {
+  const auto* peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+  auto* loaderLock = *reinterpret_cast<CRITICAL_SECTION* const*>(peb + 0x110);
+  std::atomic<int> stage{0};
+  std::atomic<bool> otherEntered{true};
+  // No thread may start or end while this one holds the lock: the holder does all the
+  // other side's work.
+  std::thread holder([&] {
+    EnterCriticalSection(loaderLock);
+    stage = 1;
+    while (stage != 2) Sleep(1);
+    Sleep(30);
+    LeaveCriticalSection(loaderLock);
+    while (stage != 3) Sleep(1);
+    otherEntered = TryEnterCriticalSection(loaderLock);
+    if (otherEntered) LeaveCriticalSection(loaderLock);
+    stage = 4;
+  });
+  while (stage != 1) Sleep(1);
+  {
+    const TLoaderLockHold refused(20);
+    EXPECT_FALSE(refused.Held());
+  }
+  stage = 2;
+  {
+    const TLoaderLockHold hold(10000);
+    EXPECT_TRUE(hold.Held()) << "freed while the hold waited";
+    stage = 3;
+    while (stage != 4) Sleep(1);
+    EXPECT_FALSE(otherEntered);
+  }
+  holder.join();
+  EXPECT_FALSE(LoaderLockBusy(0)) << "let go with the hold";
+}
+
 DWORD WINAPI FakeTickCount() { return 12345; }
 
 TEST(ImportPatchWin, RedirectsARealImportAndBack) {
