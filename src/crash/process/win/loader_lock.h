@@ -15,15 +15,18 @@ bool LoaderLockBusy(DWORD timeoutMs);
 // Told by the module's unload.
 void SetOwnModuleUnloading(bool unloading);
 
-// The loader lock held by the calling thread while the object lives, when it could be
-// had within the time (tried every millisecond).
+// The loader lock, held by the calling thread from a successful Take until the object
+// goes.
 class TLoaderLockHold {
  public:
-  explicit TLoaderLockHold(DWORD timeoutMs) noexcept;
+  TLoaderLockHold() noexcept = default;
   ~TLoaderLockHold();
   TLoaderLockHold(const TLoaderLockHold&) = delete;
   TLoaderLockHold& operator=(const TLoaderLockHold&) = delete;
 
+  // Takes the lock when it can be had within the time (tried every millisecond); true
+  // when it is held.
+  bool Take(DWORD timeoutMs) noexcept;
   bool Held() const noexcept { return FLock != nullptr; }
 
  private:

@@ -94,7 +94,8 @@ size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcep
   // make other parts of the report meanwhile, among them) out of the loader, where one
   // could wait for a lock the suspended thread holds and never let the walk go on. For a
   // thread that holds it itself there is no use waiting: that one is only scanned.
-  const TLoaderLockHold loader(HoldsLoaderLock(GetThreadId(thread)) ? 0 : kLoaderLockWaitMs);
+  TLoaderLockHold loader;
+  if (!loader.Take(0) && !HoldsLoaderLock(GetThreadId(thread))) loader.Take(kLoaderLockWaitMs);
   if (SuspendThread(thread) == static_cast<DWORD>(-1)) {
     ReleaseSRWLockExclusive(&captureLock);
     return 0;
@@ -109,7 +110,8 @@ size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcep
     static TFixedCachedReader pages(memory);
     pages.Reset();
     const TImageCodeRanges code;
-    count = WalkStack(context, {context.Rsp, stackBase}, pages, code, out, !HoldsLoaderLock(GetThreadId(thread)));
+    const bool unwind = loader.Held() || !HoldsLoaderLock(GetThreadId(thread));
+    count = WalkStack(context, {context.Rsp, stackBase}, pages, code, out, unwind);
   }
   ResumeThread(thread);
   ReleaseSRWLockExclusive(&captureLock);

@@ -122,13 +122,15 @@ TEST(LoaderLockWin, AHoldTakesTheLoaderLockFreedWithinItsTimeAndKeepsOthersOut) 
   });
   while (stage != 1) Sleep(1);
   {
-    const TLoaderLockHold refused(20);
+    TLoaderLockHold refused;
+    EXPECT_FALSE(refused.Take(20));
     EXPECT_FALSE(refused.Held());
   }
   stage = 2;
   {
-    const TLoaderLockHold hold(10000);
-    EXPECT_TRUE(hold.Held()) << "freed while the hold waited";
+    TLoaderLockHold hold;
+    EXPECT_TRUE(hold.Take(10000)) << "freed while the hold waited";
+    EXPECT_TRUE(hold.Held());
     stage = 3;
     while (stage != 4) Sleep(1);
     EXPECT_FALSE(otherEntered);
