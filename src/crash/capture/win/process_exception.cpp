@@ -104,10 +104,12 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   });
   RunGuarded([&] {
     exception->SetPhase(epMainPhase);
-    // The completion's thread traces while the screen is copied; both before any window
-    // of the reporter shows (a completion that runs here takes the screenshot first).
+    // The screen is copied on a thread of its own while the report is set up and the
+    // completion's thread traces; the copy is waited for before any window of the
+    // reporter shows (a completion that runs here waits for it before its box).
+    if (exception->GetCreateScreenShot()) exception->StartScreenShot();
     if (exception->GetCreateBugReport()) exception->StartCompletion();
-    if (exception->GetCreateScreenShot()) exception->GetScreenShot();
+    exception->GetScreenShot();
   });
   RunGuarded([&] { exception->SetPhase(epPostProcessing); });
   RunGuarded([&] {

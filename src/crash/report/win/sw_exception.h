@@ -176,8 +176,12 @@ class TISWException final : public TISWSettings,
   bool GetCallHandlers() const noexcept { return FCallHandlers; }
   void SetCallHandlers(bool value) noexcept { FCallHandlers = value; }
   // The screenshot, taken on the first request while the switch is on (of the program's
-  // own windows only with ScrShotAppOnly); a capture that fails switches it off.
+  // own windows only with ScrShotAppOnly); a capture that fails switches it off. A copy
+  // begun by StartScreenShot is waited for.
   std::shared_ptr<IWzBitmap> GetScreenShot();
+  // Begins copying the screen on a thread of its own, which no report lists, while the
+  // switch is on and a thread can start.
+  void StartScreenShot();
   void SetScreenShot(std::shared_ptr<IWzBitmap> value);
   bool GetAppendScreenShot() const noexcept { return FAppendScreenShot; }
   void SetAppendScreenShot(bool value) noexcept { FAppendScreenShot = value; }
@@ -218,6 +222,11 @@ class TISWException final : public TISWSettings,
     bool Critical;
   };
   static DWORD WINAPI CompleteThreadProc(void* param);
+  static DWORD WINAPI ScreenShotThreadProc(void* param);
+  // The screenshot as GetScreenShot takes it, without waiting for a started copy.
+  std::shared_ptr<IWzBitmap> TakeScreenShotOnce();
+  // Waits for the thread StartScreenShot began, if any, and forgets it.
+  void FinishScreenShotThread();
   // The header's lines and the sections' placeholders (report_header.cpp,
   // thread_sections.cpp); the completion of the sections (report_completion.cpp).
   // The list in slot, made and filled on the first call.
@@ -284,6 +293,8 @@ class TISWException final : public TISWSettings,
   bool FAppendScreenShot = false;
   std::shared_ptr<IWzBitmap> FScreenShot;
   std::mutex FScreenShotLock;  // held while the screen is copied
+  HANDLE FScreenShotTh = nullptr;
+  DWORD FScreenShotTid = 0;
   TSWShowSetting FShowSetting = ssFullBox;
   std::u16string FShowAssis;
   std::vector<TThreadStack> FThreadStacks;
