@@ -285,10 +285,10 @@ void TISWException::StartScreenShot() {
     delete param;
     return;
   }
-  // Named before it runs, so that the report being set up meanwhile leaves it out.
-  SetThreadName(threadId, kScreenShotThreadName);
   FScreenShotTh = thread;
   FScreenShotTid = threadId;
+  // Named before it runs, so that the report being set up meanwhile leaves it out.
+  RunGuarded([&] { SetThreadName(threadId, kScreenShotThreadName); });
   ResumeThread(thread);
 }
 
