@@ -51,11 +51,13 @@ void InsertCreator(std::u16string& text, const TThreadStack& entry) {
 void CaptureOtherStacks(const std::vector<TThreadStack>& entries, std::vector<std::vector<TStackCandidate>>& captures,
                         std::vector<bool>& captured, const std::atomic<bool>& abort) {
   std::vector<TStackCandidate> buffer(kMaxCapturedFrames);
+  bool inSeries = false;
   for (size_t index = 1; index < entries.size() && !abort; ++index) {
     const TThreadStack& entry = entries[index];
     if (entry.InnerExceptNo > 0 || entry.ThreadId == GetCurrentThreadId()) continue;
     RunGuarded([&] {
-      const size_t count = CaptureThreadStackById(entry.ThreadId, buffer);
+      const size_t count = CaptureThreadStackById(entry.ThreadId, buffer, inSeries);
+      inSeries = true;
       captures[index].assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
       captured[index] = true;
     });

@@ -82,7 +82,7 @@ __attribute__((noinline)) size_t CaptureCurrentStack(std::span<TStackCandidate> 
   return count;
 }
 
-size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcept {
+size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out, bool inSeries) noexcept {
   if (GetThreadId(thread) == GetCurrentThreadId()) return CaptureCurrentStack(out);
   const uint64_t stackBase = ThreadStackBase(thread);
   if (stackBase == 0) return 0;
@@ -108,8 +108,12 @@ size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcep
     // nothing may be allocated while the thread is suspended, and used under the lock.
     static const TSafeReader memory;
     static TFixedCachedReader pages(memory);
-    pages.Reset();
     const TImageCodeRanges code;
+    if (inSeries) {
+      pages.ResetKeepingCode(code);
+    } else {
+      pages.Reset();
+    }
     const bool unwind = loader.Held() || !HoldsLoaderLock(GetThreadId(thread));
     count = WalkStack(context, {context.Rsp, stackBase}, pages, code, out, unwind);
   }
@@ -184,11 +188,11 @@ TTraceResult AnalysePreparedStack(std::span<const TPreparedEntry> prepared, TTra
   return AnalyseInThisProcess(request);
 }
 
-size_t CaptureThreadStackById(DWORD threadId, std::span<TStackCandidate> out) noexcept {
+size_t CaptureThreadStackById(DWORD threadId, std::span<TStackCandidate> out, bool inSeries) noexcept {
   if (threadId == GetCurrentThreadId()) return 0;
   const TScopedKernelHandle thread =
       OpenThreadById(threadId, THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION);
-  return thread ? CaptureThreadStack(thread.Get(), out) : 0;
+  return thread ? CaptureThreadStack(thread.Get(), out, inSeries) : 0;
 }
 
 TTraceResult TraceThreadStack(DWORD threadId, const TTraceRequest& request) {
