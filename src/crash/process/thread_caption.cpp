@@ -23,7 +23,7 @@ bool IsReporterServiceThreadName(std::u16string_view name) noexcept {
 
 bool IsHiddenThreadName(std::u16string_view name) noexcept {
   return name == u"-" || name == kTraceThreadName || name == kStackOverflowRelayName ||
-         IsReporterServiceThreadName(name);
+         name == kScreenShotThreadName || IsReporterServiceThreadName(name);
 }
 
 std::u16string ThreadCaptionText(uint32_t threadId, std::u16string_view name, std::u16string_view className,

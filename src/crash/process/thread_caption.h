@@ -14,6 +14,10 @@ inline constexpr char16_t kTraceThreadName[] = u"Stackward - TraceProcessThread"
 // stack left to report it; it only waits, and no report shows it.
 inline constexpr char16_t kStackOverflowRelayName[] = u"Stackward - StackOverflowRelay";
 
+// The thread that copies the screen for a report while the report is set up; no report
+// shows it.
+inline constexpr char16_t kScreenShotThreadName[] = u"Stackward - ScreenShotThread";
+
 // The reporter's exception-handling and freeze-watching threads.
 bool IsReporterServiceThreadName(std::u16string_view name) noexcept;
 // The reporter's own threads (and threads named "-"), which the report leaves out.

@@ -39,6 +39,20 @@ const uint8_t* TCachedReader::Page(uint64_t page) const noexcept {
   return bytes;
 }
 
+void TFixedCachedReader::ResetKeepingCode(const ICodeRanges& code) noexcept {
+  size_t kept = 0;
+  for (size_t i = 0; i < FCount; ++i) {
+    if (!FReadable[i] || !code.IsCode(FAddresses[i])) continue;
+    if (kept != i) {
+      FAddresses[kept] = FAddresses[i];
+      FReadable[kept] = true;
+      std::memcpy(FBytes[kept], FBytes[i], kPageSize);
+    }
+    ++kept;
+  }
+  FCount = kept;
+}
+
 const uint8_t* TFixedCachedReader::Page(uint64_t page) const noexcept {
   for (size_t i = 0; i < FCount; ++i)
     if (FAddresses[i] == page) return FReadable[i] ? FBytes[i] : nullptr;

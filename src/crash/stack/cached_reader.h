@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "crash/disasm/memory_reader.h"
+#include "crash/stack/stack_scan.h"
 
 namespace palvetta {
 
@@ -49,6 +50,8 @@ class TFixedCachedReader final : public TPageCopyReader {
   using TPageCopyReader::TPageCopyReader;
   // Forgets the copies (the memory may have changed since).
   void Reset() noexcept { FCount = 0; }
+  // Forgets the copies but those of pages where code still lies, which does not change.
+  void ResetKeepingCode(const ICodeRanges& code) noexcept;
 
  private:
   const uint8_t* Page(uint64_t page) const noexcept override;

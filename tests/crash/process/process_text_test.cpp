@@ -89,6 +89,7 @@ TEST(ProcessText, ThreadCaptions) {
       {u"Stackward - AntiFreezeThread", u"", false, ""},
       {u"Stackward - TraceProcessThread", u"", false, ""},
       {u"Stackward - StackOverflowRelay", u"", false, ""},
+      {u"Stackward - ScreenShotThread", u"", false, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Narrow(ThreadCaptionText(0x1a2b, c.name, c.className, c.raw)), c.expected) << Narrow(c.name);

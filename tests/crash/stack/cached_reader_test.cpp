@@ -69,5 +69,36 @@ TEST(FixedCachedReader, ReadsThroughOnceFull) {
   EXPECT_EQ(out, 0x5A);
 }
 
+// Code in the odd pages only.
+class TOddPagesCode final : public ICodeRanges {
+ public:
+  bool IsCode(uint64_t address) const noexcept override { return (address / TCachedReader::kPageSize) % 2 == 1; }
+};
+
+TEST(FixedCachedReader, AResetKeepingCodeKeepsTheCodePagesAndForgetsTheRest) {
+  // Four whole pages, each its own byte, and a fifth only in part (read through).
+  std::vector<uint8_t> bytes(4 * TCachedReader::kPageSize + 10);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i / TCachedReader::kPageSize + 1);
+  const TBufferReader buffer(0, bytes);
+  const TCountingReader counting(buffer);
+  const auto reader = std::make_unique<TFixedCachedReader>(counting);
+  uint8_t out = 0;
+  for (size_t page = 0; page < 5; ++page) ASSERT_TRUE(reader->Read(page * TCachedReader::kPageSize, &out, 1));
+  EXPECT_EQ(counting.Reads, 6);  // the fifth page tried whole, then read through
+
+  reader->ResetKeepingCode(TOddPagesCode());
+  counting.Reads = 0;
+  for (size_t page : {1, 3}) {
+    ASSERT_TRUE(reader->Read(page * TCachedReader::kPageSize + 9, &out, 1));
+    EXPECT_EQ(out, page + 1) << "the kept copy of page " << page;
+  }
+  EXPECT_EQ(counting.Reads, 0);
+  for (size_t page : {0, 2}) {
+    ASSERT_TRUE(reader->Read(page * TCachedReader::kPageSize + 9, &out, 1));
+    EXPECT_EQ(out, page + 1);
+  }
+  EXPECT_EQ(counting.Reads, 2) << "data pages are copied again";
+}
+
 }  // namespace
 }  // namespace palvetta

@@ -153,9 +153,12 @@ void ProcessException(const TExceptionRequest& request) noexcept {
       }
     });
     RunGuarded([&] {
-      // Before any window of the reporter shows.
-      if (exception->GetCreateScreenShot()) exception->GetScreenShot();
+      // The screen is copied on a thread of its own while the report is set up and the
+      // completion's thread traces; the copy is waited for before any window of the
+      // reporter shows (a completion that runs here waits for it before its box).
+      if (exception->GetCreateScreenShot()) exception->StartScreenShot();
       if (exception->GetCreateBugReport()) exception->StartCompletion();
+      exception->GetScreenShot();
     });
     OfferToHandlers(exception, heException, handled);
   }

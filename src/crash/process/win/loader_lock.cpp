@@ -57,4 +57,21 @@ bool LoaderLockBusy(DWORD timeoutMs) {
 
 void SetOwnModuleUnloading(bool unloading) { gUnloading = unloading; }
 
+bool TLoaderLockHold::Take(DWORD timeoutMs) noexcept {
+  if (FLock) return true;
+  auto* lock = const_cast<CRITICAL_SECTION*>(PebLock(kLoaderLock));
+  if (!lock) return false;
+  const DWORD start = GetTickCount();
+  while (!TryEnterCriticalSection(lock)) {
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(1);
+  }
+  FLock = lock;
+  return true;
+}
+
+TLoaderLockHold::~TLoaderLockHold() {
+  if (FLock) LeaveCriticalSection(FLock);
+}
+
 }  // namespace palvetta

@@ -15,4 +15,22 @@ bool LoaderLockBusy(DWORD timeoutMs);
 // Told by the module's unload.
 void SetOwnModuleUnloading(bool unloading);
 
+// The loader lock, held by the calling thread from a successful Take until the object
+// goes.
+class TLoaderLockHold {
+ public:
+  TLoaderLockHold() noexcept = default;
+  ~TLoaderLockHold();
+  TLoaderLockHold(const TLoaderLockHold&) = delete;
+  TLoaderLockHold& operator=(const TLoaderLockHold&) = delete;
+
+  // Takes the lock when it can be had within the time (tried every millisecond); true
+  // when it is held.
+  bool Take(DWORD timeoutMs) noexcept;
+  bool Held() const noexcept { return FLock != nullptr; }
+
+ private:
+  CRITICAL_SECTION* FLock = nullptr;
+};
+
 }  // namespace palvetta

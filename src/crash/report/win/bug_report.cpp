@@ -99,7 +99,11 @@ void TISWException::StartCompletionWork() {
 
 void TISWException::CompleteInline() {
   // A window may need libraries loaded: with the loader busy it could wait for ever.
-  if (GetShowPleaseWaitBox() && !LoaderLockBusy(0)) FProgressAlert->Show(nullptr, false);
+  if (GetShowPleaseWaitBox() && !LoaderLockBusy(0)) {
+    // The screenshot shows the program as it crashed, not with the box in front of it.
+    GetScreenShot();
+    FProgressAlert->Show(nullptr, false);
+  }
   CompleteBugReport();
 }
 

@@ -45,9 +45,29 @@ void InsertCreator(std::u16string& text, const TThreadStack& entry) {
   text.insert(lastBreak, u"\r\n>> created by " + ThreadCaption(entry.CreatorThreadId, true).Caption + u" at:");
 }
 
+// The stacks of the threads traced after the first: not the crashed thread's inner
+// exceptions (their stacks were prepared at the throw) nor the calling thread's own. Each
+// capture under a guard: one that fails is made again when its thread is traced.
+void CaptureOtherStacks(const std::vector<TThreadStack>& entries, std::vector<std::vector<TStackCandidate>>& captures,
+                        std::vector<bool>& captured, const std::atomic<bool>& abort) {
+  std::vector<TStackCandidate> buffer(kMaxCapturedFrames);
+  bool inSeries = false;
+  for (size_t index = 1; index < entries.size() && !abort; ++index) {
+    const TThreadStack& entry = entries[index];
+    if (entry.InnerExceptNo > 0 || entry.ThreadId == GetCurrentThreadId()) continue;
+    RunGuarded([&] {
+      const size_t count = CaptureThreadStackById(entry.ThreadId, buffer, inSeries);
+      inSeries = true;
+      captures[index].assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count));
+      captured[index] = true;
+    });
+  }
+}
+
 }  // namespace
 
-void TISWException::CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, uint64_t& functionStart,
+void TISWException::CompleteThreadReport(TThreadStack& entry, bool exceptionEntry,
+                                         const std::vector<TStackCandidate>* captured, uint64_t& functionStart,
                                          uint64_t& location, std::vector<std::string>& debugInfo) {
   TTraceRequest request;
   request.Lines.HideUglyItems = GetHideUglyItems();
@@ -76,6 +96,8 @@ void TISWException::CompleteThreadReport(TThreadStack& entry, bool exceptionEntr
     request.ExceptionFlag = true;
     request.ExactAddress = IsHardwareFault(FExceptionRecord, FHasRecord);
     result = AnalyseCapturedStack(std::span(candidates).first(count), request);
+  } else if (captured) {
+    result = AnalyseCapturedStack(*captured, request);
   } else {
     result = TraceThreadStack(entry.ThreadId, request);
   }
@@ -107,6 +129,10 @@ void TISWException::CompleteBugReportSteps() {
   }
   TCallstackCrc crc;
   std::vector<std::string> debugInfo;
+  // Stacks of the other threads captured while the plug-ins' texts are made; an entry
+  // without one is captured when it is traced.
+  std::vector<std::vector<TStackCandidate>> captures(entries.size());
+  std::vector<bool> captured(entries.size());
   const auto traceEntry = [&](size_t index, uint64_t& functionStart, uint64_t& location) {
     TThreadStack& entry = entries[index];
     const bool exceptionEntry = index == 0 && entry.ExceptThread;
@@ -114,7 +140,8 @@ void TISWException::CompleteBugReportSteps() {
     std::u16string text;
     if (RunGuarded(
             [&] {
-              CompleteThreadReport(entry, exceptionEntry, functionStart, location, debugInfo);
+              CompleteThreadReport(entry, exceptionEntry, captured[index] ? &captures[index] : nullptr, functionStart,
+                                   location, debugInfo);
               text = Utf8ToUtf16(entry.Stack.Text);
               InsertCreator(text, entry);
               if (entry.InnerExceptNo > 0) {
@@ -166,13 +193,10 @@ void TISWException::CompleteBugReportSteps() {
     }
   }
   if (FInner.empty()) disassembly(functionStart, location);
-  for (const TBugReportPlugin& plugin : PluginsOfSetting(GetPropStr(sw_keys::kPlugins), true)) {
-    if (FAbortCompleteThread) break;
-    std::u16string text;
-    TStepFault fault;
-    if (!RunGuarded([&] { text = PluginText(plugin, *this); }, &fault)) text = InternalError("plugin", fault);
-    UpdateSection(plugin.Name, text);
-  }
+  std::shared_ptr<TPluginWork> plugins;
+  if (!FAbortCompleteThread) plugins = StartPluginTexts();
+  CaptureOtherStacks(entries, captures, captured, FAbortCompleteThread);
+  if (plugins) SetPluginSections(*plugins);
   for (size_t index = 1; index < entries.size() && !FAbortCompleteThread; ++index) {
     uint64_t entryStart = 0;
     uint64_t entryLocation = 0;

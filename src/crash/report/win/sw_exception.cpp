@@ -5,7 +5,10 @@
 #include "base/utf.h"
 #include "crash/process/exception_class.h"
 #include "crash/process/os_exceptions.h"
+#include "crash/process/thread_caption.h"
+#include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_facts.h"
+#include "crash/process/win/thread_names.h"
 #include "crash/screenshot/win/screen_capture.h"
 
 namespace palvetta {
@@ -75,6 +78,12 @@ TISWException::~TISWException() {
   // A running completion holds a reference, so none runs any more; its handle stays.
   FAbortCompleteThread = true;
   if (FCompleteTh) CloseHandle(FCompleteTh);
+  // Only the screenshot's own thread, letting go of its reference last, comes here with
+  // its handle still kept.
+  if (FScreenShotTh) {
+    CloseHandle(FScreenShotTh);
+    RunGuarded([&] { SetThreadEntry(FScreenShotTid, nullptr, u"", 0, nullptr, u""); });
+  }
   if (FBugReportHeader) FBugReportHeader->ClearExcParent();
   if (FBugReportSections) FBugReportSections->ClearExcParent();
   // The own block is no shared module block: the base must not hand it back.
@@ -235,9 +244,66 @@ bool TISWException::CriticalBugReportCallbackExists() {
 }
 
 std::shared_ptr<IWzBitmap> TISWException::GetScreenShot() {
+  FinishScreenShotThread();
+  return TakeScreenShotOnce();
+}
+
+std::shared_ptr<IWzBitmap> TISWException::TakeScreenShotOnce() {
+  // Copying the screen takes long under some systems: it holds a lock of its own, so that
+  // a running completion, which needs the object's lock, goes on meanwhile.
+  std::lock_guard capture(FScreenShotLock);
+  {
+    std::lock_guard lock(FSection);
+    if (FScreenShot) return FScreenShot;
+  }
+  bool create = FCreateScreenShot;
+  std::shared_ptr<IWzBitmap> shot = TakeScreenShot(create, GetScreenShotAppOnly());
+  FCreateScreenShot = create;
   std::lock_guard lock(FSection);
-  if (!FScreenShot) FScreenShot = TakeScreenShot(FCreateScreenShot, GetScreenShotAppOnly());
+  if (!FScreenShot) FScreenShot = std::move(shot);
   return FScreenShot;
+}
+
+DWORD WINAPI TISWException::ScreenShotThreadProc(void* param) {
+  const std::unique_ptr<std::shared_ptr<TISWException>> self(static_cast<std::shared_ptr<TISWException>*>(param));
+  RunGuarded([&] { (*self)->TakeScreenShotOnce(); });
+  return 0;
+}
+
+void TISWException::StartScreenShot() {
+  // A thread starting while the loader is held would wait for it: the screen is copied
+  // on the first request then.
+  if (!FCreateScreenShot || LoaderLockBusy(0)) return;
+  std::shared_ptr<TISWException> self = weak_from_this().lock();
+  if (!self) return;
+  std::lock_guard lock(FSection);
+  if (FScreenShotTh || FScreenShot) return;
+  auto* param = new std::shared_ptr<TISWException>(std::move(self));
+  DWORD threadId = 0;
+  HANDLE thread = CreateThread(nullptr, 0, &ScreenShotThreadProc, param, CREATE_SUSPENDED, &threadId);
+  if (!thread) {
+    delete param;
+    return;
+  }
+  FScreenShotTh = thread;
+  FScreenShotTid = threadId;
+  // Named before it runs, so that the report being set up meanwhile leaves it out.
+  RunGuarded([&] { SetThreadName(threadId, kScreenShotThreadName); });
+  ResumeThread(thread);
+}
+
+void TISWException::FinishScreenShotThread() {
+  HANDLE thread = nullptr;
+  DWORD threadId = 0;
+  {
+    std::lock_guard lock(FSection);
+    thread = std::exchange(FScreenShotTh, nullptr);
+    threadId = FScreenShotTid;
+  }
+  if (!thread) return;
+  if (threadId != GetCurrentThreadId()) WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  SetThreadEntry(threadId, nullptr, u"", 0, nullptr, u"");
 }
 
 void TISWException::SetScreenShot(std::shared_ptr<IWzBitmap> value) {

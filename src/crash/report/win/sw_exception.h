@@ -30,6 +30,7 @@
 #include "crash/settings/sw_settings.h"
 #include "crash/stack/prepared_stack.h"
 #include "crash/stack/stack_lines.h"
+#include "crash/stack/stack_scan.h"
 
 namespace palvetta {
 
@@ -184,8 +185,12 @@ class TISWException final : public TISWSettings,
   bool GetSuspendThreads() const noexcept { return FSuspendThreads; }
   void SetSuspendThreads(bool value) noexcept { FSuspendThreads = value; }
   // The screenshot, taken on the first request while the switch is on (of the program's
-  // own windows only with ScrShotAppOnly); a capture that fails switches it off.
+  // own windows only with ScrShotAppOnly); a capture that fails switches it off. A copy
+  // begun by StartScreenShot is waited for.
   std::shared_ptr<IWzBitmap> GetScreenShot();
+  // Begins copying the screen on a thread of its own, which no report lists, while the
+  // switch is on and a thread can start.
+  void StartScreenShot();
   void SetScreenShot(std::shared_ptr<IWzBitmap> value);
   bool GetAppendScreenShot() const noexcept { return FAppendScreenShot; }
   void SetAppendScreenShot(bool value) noexcept { FAppendScreenShot = value; }
@@ -226,6 +231,11 @@ class TISWException final : public TISWSettings,
     bool Critical;
   };
   static DWORD WINAPI CompleteThreadProc(void* param);
+  static DWORD WINAPI ScreenShotThreadProc(void* param);
+  // The screenshot as GetScreenShot takes it, without waiting for a started copy.
+  std::shared_ptr<IWzBitmap> TakeScreenShotOnce();
+  // Waits for the thread StartScreenShot began, if any, and forgets it.
+  void FinishScreenShotThread();
   // The header's lines and the sections' placeholders (report_header.cpp,
   // thread_sections.cpp); the completion of the sections (report_completion.cpp).
   // The list in slot, made and filled on the first call.
@@ -238,9 +248,17 @@ class TISWException final : public TISWSettings,
   const CONTEXT* SectionsContext() const noexcept;
   void CompleteBugReport();
   void CompleteBugReportSteps();
-  void CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, uint64_t& functionStart, uint64_t& location,
-                            std::vector<std::string>& debugInfo);
+  // With captured, the thread's stack as captured before, else captured here.
+  void CompleteThreadReport(TThreadStack& entry, bool exceptionEntry, const std::vector<TStackCandidate>* captured,
+                            uint64_t& functionStart, uint64_t& location, std::vector<std::string>& debugInfo);
   void UpdateSection(std::u16string_view title, std::u16string_view content);
+  // The plug-ins' sections (plugin_sections.cpp): their texts made on a thread of their
+  // own, started here, while the completion goes on; then set, once that thread is done.
+  struct TPluginWork;
+  std::shared_ptr<TPluginWork> StartPluginTexts();
+  void SetPluginSections(TPluginWork& work);
+  void MakePluginTexts(TPluginWork& work);
+  static DWORD WINAPI PluginThreadProc(void* param);
   void StartCompletionWork();
   void WaitForCompletion(DWORD timeoutMs);
   // With the please-wait box: true when it could be shown and the wait ran under it.
@@ -279,11 +297,14 @@ class TISWException final : public TISWSettings,
   std::atomic<bool> FDirty{false};
   std::vector<TCallbackEntry> FBugReportCallbacks;
   bool FCreateBugReport = true;
-  bool FCreateScreenShot = false;
+  std::atomic<bool> FCreateScreenShot{false};
   bool FCallHandlers = true;
   bool FSuspendThreads = false;
   bool FAppendScreenShot = false;
   std::shared_ptr<IWzBitmap> FScreenShot;
+  std::mutex FScreenShotLock;  // held while the screen is copied
+  HANDLE FScreenShotTh = nullptr;
+  DWORD FScreenShotTid = 0;
   TSWShowSetting FShowSetting = ssFullBox;
   std::u16string FShowAssis;
   std::vector<TThreadStack> FThreadStacks;

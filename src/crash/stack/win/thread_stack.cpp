@@ -7,6 +7,7 @@
 
 #include "crash/disasm/win/loaded_modules.h"
 #include "crash/disasm/win/safe_memory.h"
+#include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/stack/cached_reader.h"
 #include "crash/stack/win/loaded_module_source.h"
@@ -30,6 +31,8 @@ struct TThreadBasicInformation {
 
 // Stack lines never go deeper than this many frames.
 constexpr size_t kMaxFrames = 1024;
+// How long a capture waits for the loader lock before it walks without holding it.
+constexpr DWORD kLoaderLockWaitMs = 250;
 
 // Whether the thread owns the loader lock (x64 process environment block): then the
 // function-table lookup, which may take it, must not run while the thread is suspended.
@@ -79,13 +82,20 @@ __attribute__((noinline)) size_t CaptureCurrentStack(std::span<TStackCandidate> 
   return count;
 }
 
-size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcept {
+size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out, bool inSeries) noexcept {
   if (GetThreadId(thread) == GetCurrentThreadId()) return CaptureCurrentStack(out);
   const uint64_t stackBase = ThreadStackBase(thread);
   if (stackBase == 0) return 0;
   // One capture at a time: two threads that suspended each other would never resume.
   static SRWLOCK captureLock = SRWLOCK_INIT;
   AcquireSRWLockExclusive(&captureLock);
+  // The walk's function-table lookups may need the loader lock while the thread is
+  // suspended. Held from before, it keeps every other thread (the reporter's own, which
+  // make other parts of the report meanwhile, among them) out of the loader, where one
+  // could wait for a lock the suspended thread holds and never let the walk go on. For a
+  // thread that holds it itself there is no use waiting: that one is only scanned.
+  TLoaderLockHold loader;
+  if (!loader.Take(0) && !HoldsLoaderLock(GetThreadId(thread))) loader.Take(kLoaderLockWaitMs);
   if (SuspendThread(thread) == static_cast<DWORD>(-1)) {
     ReleaseSRWLockExclusive(&captureLock);
     return 0;
@@ -98,9 +108,14 @@ size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcep
     // nothing may be allocated while the thread is suspended, and used under the lock.
     static const TSafeReader memory;
     static TFixedCachedReader pages(memory);
-    pages.Reset();
     const TImageCodeRanges code;
-    count = WalkStack(context, {context.Rsp, stackBase}, pages, code, out, !HoldsLoaderLock(GetThreadId(thread)));
+    if (inSeries) {
+      pages.ResetKeepingCode(code);
+    } else {
+      pages.Reset();
+    }
+    const bool unwind = loader.Held() || !HoldsLoaderLock(GetThreadId(thread));
+    count = WalkStack(context, {context.Rsp, stackBase}, pages, code, out, unwind);
   }
   ResumeThread(thread);
   ReleaseSRWLockExclusive(&captureLock);
@@ -173,16 +188,18 @@ TTraceResult AnalysePreparedStack(std::span<const TPreparedEntry> prepared, TTra
   return AnalyseInThisProcess(request);
 }
 
+size_t CaptureThreadStackById(DWORD threadId, std::span<TStackCandidate> out, bool inSeries) noexcept {
+  if (threadId == GetCurrentThreadId()) return 0;
+  const TScopedKernelHandle thread =
+      OpenThreadById(threadId, THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION);
+  return thread ? CaptureThreadStack(thread.Get(), out, inSeries) : 0;
+}
+
 TTraceResult TraceThreadStack(DWORD threadId, const TTraceRequest& request) {
   std::vector<TStackCandidate> candidates(kMaxFrames);
-  size_t count = 0;
-  if (threadId == GetCurrentThreadId()) {
-    count = CaptureCurrentStack(candidates);
-  } else {
-    const TScopedKernelHandle thread =
-        OpenThreadById(threadId, THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_INFORMATION);
-    if (thread) count = CaptureThreadStack(thread.Get(), candidates);
-  }
+  // The own stack is captured here, so that it starts at this function's caller.
+  const size_t count = threadId == GetCurrentThreadId() ? CaptureCurrentStack(candidates)
+                                                         : CaptureThreadStackById(threadId, candidates);
   return AnalyseCapturedStack(std::span(candidates).first(count), request);
 }
 

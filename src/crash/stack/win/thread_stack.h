@@ -29,7 +29,14 @@ size_t CaptureCurrentStack(std::span<TStackCandidate> out) noexcept;
 
 // Another thread of this process, suspended while its stack is read (only scanned when
 // it holds the loader lock). 0 when it cannot be suspended or its context cannot be read.
-size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out) noexcept;
+// A capture in a series (the threads of one report, one right after the other) keeps the
+// copies of code pages the one before made: loaded code does not change meanwhile, and
+// each copy is a system call.
+size_t CaptureThreadStack(HANDLE thread, std::span<TStackCandidate> out, bool inSeries = false) noexcept;
+
+// Another thread of this process by its id, as above (0 also when it cannot be opened
+// or is the calling thread).
+size_t CaptureThreadStackById(DWORD threadId, std::span<TStackCandidate> out, bool inSeries = false) noexcept;
 
 // Analyses a capture of the functions above (outermost first, the last valid candidate
 // being the current address). The request's Collected and CurrentAddress are filled from

@@ -102,6 +102,43 @@ TEST(LoaderLockWin, BusyWhileAnotherThreadHoldsTheLoaderLock) {
   SetOwnModuleUnloading(false);
 }
 
+TEST(LoaderLockWin, AHoldTakesTheLoaderLockFreedWithinItsTimeAndKeepsOthersOut) {
+  const auto* peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+  auto* loaderLock = *reinterpret_cast<CRITICAL_SECTION* const*>(peb + 0x110);
+  std::atomic<int> stage{0};
+  std::atomic<bool> otherEntered{true};
+  // No thread may start or end while this one holds the lock: the holder does all the
+  // other side's work.
+  std::thread holder([&] {
+    EnterCriticalSection(loaderLock);
+    stage = 1;
+    while (stage != 2) Sleep(1);
+    Sleep(30);
+    LeaveCriticalSection(loaderLock);
+    while (stage != 3) Sleep(1);
+    otherEntered = TryEnterCriticalSection(loaderLock);
+    if (otherEntered) LeaveCriticalSection(loaderLock);
+    stage = 4;
+  });
+  while (stage != 1) Sleep(1);
+  {
+    TLoaderLockHold refused;
+    EXPECT_FALSE(refused.Take(20));
+    EXPECT_FALSE(refused.Held());
+  }
+  stage = 2;
+  {
+    TLoaderLockHold hold;
+    EXPECT_TRUE(hold.Take(10000)) << "freed while the hold waited";
+    EXPECT_TRUE(hold.Held());
+    stage = 3;
+    while (stage != 4) Sleep(1);
+    EXPECT_FALSE(otherEntered);
+  }
+  holder.join();
+  EXPECT_FALSE(LoaderLockBusy(0)) << "let go with the hold";
+}
+
 DWORD WINAPI FakeTickCount() { return 12345; }
 
 TEST(ImportPatchWin, RedirectsARealImportAndBack) {

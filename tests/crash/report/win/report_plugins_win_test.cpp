@@ -33,6 +33,15 @@ std::string Latin() { return "caf\xe9 cr\xe8me"; }
 std::u16string ClassOf(TISWException& exception) { return u"class " + exception.GetExceptClass(); }
 std::string MessageOf(TISWException& exception) { return "message " + Utf16ToUtf8(exception.GetExceptMessage()); }
 
+// A plug-in that hangs until it is released.
+HANDLE gHungEntered = nullptr;
+HANDLE gHungRelease = nullptr;
+std::u16string Hung() {
+  SetEvent(gHungEntered);
+  WaitForSingleObject(gHungRelease, INFINITE);
+  return u"released";
+}
+
 class ReportPluginsWin : public testing::Test {
  protected:
   void SetUp() override {
@@ -44,10 +53,11 @@ class ReportPluginsWin : public testing::Test {
     AddBugReportPlugin(u"latin", u"", &Latin, false);
     AddBugReportPlugin(u"class", u"", &ClassOf, false);
     AddBugReportPlugin(u"message", u"", &MessageOf, true);
+    AddBugReportPlugin(u"hung", u"", &Hung, true);
   }
   void TearDown() override {
     for (const char16_t* name :
-         {u"first", u"second", u"empty", u"faulting", u"throwing", u"latin", u"class", u"message"}) {
+         {u"first", u"second", u"empty", u"faulting", u"throwing", u"latin", u"class", u"message", u"hung"}) {
       RemoveBugReportPlugin(name);
     }
   }
@@ -119,6 +129,24 @@ TEST_F(ReportPluginsWin, HeaderLinesInFrontOfTheChecksumsAndEveryFormOfText) {
   EXPECT_LT(report.find(u"\r\nclass "), report.find(u"\r\nlatin "));
   EXPECT_LT(report.find(u"\r\nlatin "), report.find(u"\r\ncallstack crc"));
   EXPECT_EQ(ReportSectionValue(report, u"message"), u"\r\nmessage broken.");
+}
+
+TEST_F(ReportPluginsWin, AHungPlugInIsLeftBehindByTheBoundedWait) {
+  gHungEntered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  gHungRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const auto exception = Exception(u"first|hung|second");
+  exception->SetCompleteWaitLimit(300);
+  exception->StartCompletion();
+  ASSERT_EQ(WaitForSingleObject(gHungEntered, 10000), WAIT_OBJECT_0);
+  const DWORD start = GetTickCount();
+  const std::string report = Narrow(exception->GetBugReport(true, TISWException::kInfinite));
+  EXPECT_LT(GetTickCount() - start, 10000u);
+  EXPECT_TRUE(exception->CompletionAborted());
+  EXPECT_NE(report.find("\r\n\r\nhung:\r\n>> will be calculated soon"), std::string::npos) << report;
+  EXPECT_TRUE(exception->StopCompletion(10000)) << "the completion stops without waiting for the plug-in";
+  SetEvent(gHungRelease);
+  EXPECT_EQ(exception->GetBugReport(false, 0).find(u"released"), std::u16string::npos)
+      << "an aborted report takes no more sections";
 }
 
 }  // namespace

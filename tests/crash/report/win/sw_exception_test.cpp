@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "crash/process/os_exceptions.h"
+#include "crash/process/win/thread_names.h"
 #include "crash/settings/win/module_settings.h"
 
 namespace palvetta {
@@ -270,6 +271,24 @@ TEST(SWException, AFaultInsideAReportStepLeavesAnInternalErrorThere) {
   EXPECT_NE(ascii.find("disassembling:\r\n>> internal error in GetCleartextDisAsm"), std::string::npos) << ascii;
   EXPECT_NE(ascii.find("cpu registers:\r\nrax = "), std::string::npos) << "the other steps went on";
   EXPECT_EQ(ascii.find("will be calculated soon"), std::string::npos);
+}
+
+TEST(SWException, TheScreenShotsOwnThreadIsLeftOutOfTheReport) {
+  // The registry of thread names, which the reporter's start-up joins, knows the thread.
+  ASSERT_TRUE(AttachThreadNames());
+  // The screenshot's thread waits at its setting while the report is made.
+  const auto module = std::make_shared<TTrapSettings>("ScrShotAppOnly", false);
+  const auto exception = CrashWithContext(module);
+  exception->SetCreateScreenShot(true);
+  exception->StartScreenShot();
+  while (!module->FTrapped) Sleep(10);
+  const std::u16string text = exception->GetBugReport(true, TISWException::kInfinite);
+  EXPECT_TRUE(exception->IsComplete());
+  EXPECT_NE(text.find(u"CrashWithContext"), std::u16string::npos) << "the threads were traced";
+  EXPECT_EQ(text.find(u"ScreenShotThreadProc"), std::u16string::npos) << std::string(text.begin(), text.end());
+  SetEvent(module->FRelease);
+  exception->GetScreenShot();
+  DetachThreadNames();
 }
 
 }  // namespace
