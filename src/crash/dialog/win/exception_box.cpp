@@ -175,6 +175,7 @@ class TExceptionBox {
   int FMinWidth = 0;
   int FMinHeight = 0;
   int FClientWidth = 0;
+  int FClientHeight = 0;
   bool FSizingDone = false;
   int FNCLabelY = -1;
   bool FNCLabelIn = false;
@@ -300,6 +301,7 @@ void TExceptionBox::PlaceWindow(const TBoxLayout& layout) {
   FMinWidth = width;
   FMinHeight = height;
   FClientWidth = layout.ClientWidth;
+  FClientHeight = layout.ClientHeight;
   FSizingDone = true;
 }
 
@@ -609,20 +611,24 @@ void TExceptionBox::Paint() {
   EndPaint(FMainWnd, &paint);
 }
 
-void TExceptionBox::OnResize(int width, int) {
-  if (!FSizingDone || width == FClientWidth) return;
-  const int change = width - FClientWidth;
+void TExceptionBox::OnResize(int width, int height) {
+  if (!FSizingDone || (width == FClientWidth && height == FClientHeight)) return;
+  const int widthChange = width - FClientWidth;
+  const int heightChange = height - FClientHeight;
   FClientWidth = width;
+  FClientHeight = height;
   // The right group keeps to the right edge.
   for (const int button : {bbContinue, bbRestart, bbClose}) {
     const HWND window = FButtons[button];
-    if (!window) continue;
+    if (!window || widthChange == 0) continue;
     RECT rect{};
     GetWindowRect(window, &rect);
     MapWindowPoints(nullptr, FMainWnd, reinterpret_cast<POINT*>(&rect), 2);
-    SetWindowPos(window, nullptr, rect.left + change, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, rect.left + widthChange, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  FReportArea.right += change;
+  // The report's area takes the rest.
+  FReportArea.right += widthChange;
+  FReportArea.bottom += heightChange;
   RECT strip{};
   GetClientRect(FMainWnd, &strip);
   strip.top = FNCLabelY;
