@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "base/win/window_handles.h"
@@ -11,6 +12,7 @@
 #include "crash/dialog/win/box_button_painter.h"
 #include "crash/dialog/win/box_images.h"
 #include "crash/dialog/win/maker_label.h"
+#include "crash/dialog/win/report_tabs.h"
 #include "crash/process/auto_action.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -122,12 +124,11 @@ class TExceptionBox {
   HWND CreateButton(int index, const TBoxRect& rect, bool defaultButton);
   void PlaceWindow(const TBoxLayout& layout);
   void StartCountdown();
-  // The place of the report's tabs: the area the layout left below the maker label
-  // (FReportArea, full box with the report only). They are to be made here, to follow the
-  // report on kBoxReportChanged, to take their WM_NOTIFY, to grow with the box in
-  // OnResize and to be destroyed in CloseMainWnd; until the tabs exist the area stays
-  // empty.
+  // The report's tabs in the area the layout left below the maker label (full box with
+  // the report only): they follow the report on kBoxReportChanged, take their WM_NOTIFY,
+  // grow with the box and go before its window.
   void CreateReportTabs();
+  bool IsInReportTabs(HWND window) const;
 
   int ButtonIndexOf(HWND window) const;
   void OnClose();
@@ -172,6 +173,7 @@ class TExceptionBox {
   std::array<TBoxImage, kBoxImageCount> FImages;
   TBoxLayout FLayout;
   RECT FReportArea{};
+  std::unique_ptr<TReportTabs> FTabs;
   int FMinWidth = 0;
   int FMinHeight = 0;
   int FClientWidth = 0;
@@ -288,7 +290,14 @@ void TExceptionBox::CreateControls(const TBoxLayout& layout, const std::u16strin
   }
 }
 
-void TExceptionBox::CreateReportTabs() {}
+void TExceptionBox::CreateReportTabs() {
+  FTabs = std::make_unique<TReportTabs>(FMainWnd, FReportArea);
+  FTabs->UpdateException(FExc);
+}
+
+bool TExceptionBox::IsInReportTabs(HWND window) const {
+  return FTabs && window && (window == FTabs->Handle() || IsChild(FTabs->Handle(), window));
+}
 
 void TExceptionBox::PlaceWindow(const TBoxLayout& layout) {
   RECT frame{0, 0, layout.ClientWidth, layout.ClientHeight};
@@ -404,7 +413,8 @@ void TExceptionBox::RunLoop() {
         continue;
       }
     }
-    if (IsDialogMessageW(FMainWnd, &message)) continue;
+    // The report's view takes its own keys (arrows, Ctrl+C).
+    if (!IsInReportTabs(message.hwnd) && IsDialogMessageW(FMainWnd, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -514,6 +524,7 @@ void TExceptionBox::DoDetails() {
 
 void TExceptionBox::CloseMainWnd() {
   FShuttingDown = true;
+  FTabs.reset();
   if (IsWindow(FMainWnd)) DestroyWindow(FMainWnd);
 }
 
@@ -629,6 +640,12 @@ void TExceptionBox::OnResize(int width, int height) {
   // The report's area takes the rest.
   FReportArea.right += widthChange;
   FReportArea.bottom += heightChange;
+  if (FTabs) {
+    RECT tabs{};
+    GetWindowRect(FTabs->Handle(), &tabs);
+    SetWindowPos(FTabs->Handle(), nullptr, 0, 0, tabs.right - tabs.left + widthChange,
+                 tabs.bottom - tabs.top + heightChange, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   RECT strip{};
   GetClientRect(FMainWnd, &strip);
   strip.top = FNCLabelY;
@@ -713,8 +730,14 @@ LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kCountdownTimer) OnTimer();
       return 0;
     case kBoxReportChanged:
-      // Only the report's tabs follow the report (see CreateReportTabs).
+      if (FTabs) FTabs->ReportChanged();
       return 0;
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      LRESULT result = 0;
+      if (FTabs && IsInReportTabs(header.hwndFrom) && FTabs->HandleNotify(header, result)) return result;
+      break;
+    }
     case kBoxShowDetails:
       DoDetails();
       return 0;

@@ -4,6 +4,7 @@
 // again in the full box, and a freeze's box closing when the program answers again.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -387,6 +388,39 @@ TEST(FullBox, ShowingTheReportBringsTheBoxBackWithTheReportArea) {
   // Nothing automatic any more.
   EXPECT_FALSE(exception->GetAutoContinue());
   EXPECT_TRUE(exception->GetAutoShowBugReport());
+}
+
+TEST(FullBox, TheReportsTabsFillTheAreaBelowTheButtonsAndGrowWithTheBox) {
+  const auto exception = MakeException();
+  exception->SetAutoShowBugReport(true);
+  exception->SetCreateBugReport(true);
+  RECT client{}, tabs{}, grown{};
+  int tabCount = 0;
+  RunBox(exception, bfFullBox, [&](HWND box) {
+    const HWND tabControl = FindWindowExW(box, nullptr, L"SysTabControl32", nullptr);
+    if (!tabControl) return;
+    GetClientRect(box, &client);
+    tabs = RectIn(box, tabControl);
+    // The report comes in while the box shows (message 1801): tabs appear.
+    for (int wait = 0; wait < 250 && tabCount == 0; ++wait) {
+      tabCount = static_cast<int>(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
+      if (tabCount == 0) Sleep(20);
+    }
+    KeepScreenshot(box, "exception_full_box_with_report_tabs.png");
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    SetWindowPos(box, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 50,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    grown = RectIn(box, tabControl);
+    PostMessageW(box, WM_USER + 779, 0, 0);
+  });
+  ASSERT_GT(tabs.right, 0) << "no tab control";
+  EXPECT_GT(tabCount, 0);
+  EXPECT_LE(tabs.left, 5);
+  EXPECT_GE(tabs.right, client.right - 6);
+  EXPECT_GT(tabs.bottom - tabs.top, 400);
+  EXPECT_EQ(grown.right - grown.left, tabs.right - tabs.left + 100);
+  EXPECT_EQ(grown.bottom - grown.top, tabs.bottom - tabs.top + 50);
 }
 
 TEST(FullBox, MessagesFromOtherThreads) {
