@@ -166,7 +166,8 @@ TBoxLayout LayoutWithTextHeight(const TBoxMeasures& measures, const TButtonPlan&
 
   int width = std::max(plan.Width, measures.TextWidth + plan.TextSpace);
   if (measures.ShowsReport) {
-    width = std::max(width, std::min(scale(kWideText), measures.ScreenWidth - kCaptionsAboveScreenEnd * measures.CaptionHeight));
+    width = std::max(
+        width, std::min(scale(kWideText), measures.ScreenWidth - kCaptionsAboveScreenEnd * measures.CaptionHeight));
   }
   layout.ClientWidth = width;
 

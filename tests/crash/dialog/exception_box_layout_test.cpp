@@ -183,7 +183,8 @@ TEST(BoxRules, FocusAndCountdownFollowTheDueAutomaticAction) {
       {"restart before continue", Facts(bfFullBox, all, true, true, false, true), bbRestart, bbRestart},
       {"continue", Facts(bfFullBox, all, true, true, false, false), bbContinue, bbContinue},
       {"continue impossible", Facts(bfFullBox, all, false, true, false, false), -1, -1},
-      {"close due but hidden", Facts(bfFullBox, {bbContinue, bbRestart}, true, false, true, true), bbRestart, bbRestart},
+      {"close due but hidden", Facts(bfFullBox, {bbContinue, bbRestart}, true, false, true, true), bbRestart,
+       bbRestart},
       {"no countdown in a message-box look", Facts(bfSimpleBox, {bbContinue}, true, true, false, false), bbContinue,
        -1},
   };

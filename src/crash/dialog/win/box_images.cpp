@@ -49,8 +49,9 @@ void BlendBoxImage(const TBoxImage& image, uint32_t* canvas, int width, int heig
       const auto alpha = static_cast<uint8_t>(pixel >> 24);
       uint32_t blended = 0;
       for (const int shift : {0, 8, 16}) {
-        blended |= uint32_t{BlendAlpha(static_cast<uint8_t>(target >> shift), static_cast<uint8_t>(pixel >> shift), alpha)}
-                   << shift;
+        blended |=
+            uint32_t{BlendAlpha(static_cast<uint8_t>(target >> shift), static_cast<uint8_t>(pixel >> shift), alpha)}
+            << shift;
       }
       target = blended;
     }

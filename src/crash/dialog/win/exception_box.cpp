@@ -165,13 +165,11 @@ class TExceptionBox {
   int FOldX = -1;
   DWORD FLastFocusTime = 0;
   bool FReshow = false;
-  bool FShuttingDown = false;
   TScopedFont FFont1;  // the box's text and captions
   TScopedFont FFont3;  // the maker label
   TButtonCanvas FCanvas;
   TButtonCanvas FIconCanvas;
   std::array<TBoxImage, kBoxImageCount> FImages;
-  TBoxLayout FLayout;
   RECT FReportArea{};
   std::unique_ptr<TReportTabs> FTabs;
   int FMinWidth = 0;
@@ -255,9 +253,9 @@ HWND TExceptionBox::CreateButton(int index, const TBoxRect& rect, bool defaultBu
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   style |= FOwnDrawing ? BS_OWNERDRAW : defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   const std::u16string& caption = FCaptions[index];
-  const HWND button = CreateWindowExW(0, L"Button", WidePtr(caption), style, rect.Left, rect.Top, rect.Width,
-                                      rect.Height, FMainWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonIdBase + index)),
-                                      GetModuleHandleW(nullptr), nullptr);
+  const HWND button = CreateWindowExW(
+      0, L"Button", WidePtr(caption), style, rect.Left, rect.Top, rect.Width, rect.Height, FMainWnd,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonIdBase + index)), GetModuleHandleW(nullptr), nullptr);
   if (!button) return nullptr;
   SetWindowLongPtrW(button, GWLP_USERDATA, index);
   SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(FFont1.Get()), FALSE);
@@ -278,9 +276,9 @@ void TExceptionBox::CreateControls(const TBoxLayout& layout, const std::u16strin
   }
   if (ContinueDisabled(FFacts) && FButtons[bbContinue]) EnableWindow(FButtons[bbContinue], FALSE);
   const TBoxRect& textRect = layout.Text;
-  const HWND message = CreateWindowExW(0, L"Static", WidePtr(text), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
-                                       textRect.Left, textRect.Top, textRect.Width, textRect.Height, FMainWnd, nullptr,
-                                       instance, nullptr);
+  const HWND message = CreateWindowExW(
+      0, L"Static", WidePtr(text), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, textRect.Left,
+      textRect.Top, textRect.Width, textRect.Height, FMainWnd, nullptr, instance, nullptr);
   if (message) SendMessageW(message, WM_SETFONT, reinterpret_cast<WPARAM>(FFont1.Get()), FALSE);
   FNCLabelY = layout.LabelY;
   if (FShowsReport) {
@@ -344,7 +342,9 @@ bool TExceptionBox::Create(bool beep) {
   SetWindowLongPtrW(FMainWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
   if (!FShowsReport) {
     if (const HMENU menu = GetSystemMenu(FMainWnd, FALSE)) {
-      for (const UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_SIZE}) DeleteMenu(menu, command, MF_BYCOMMAND);
+      for (const UINT command : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_SIZE}) {
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+      }
     }
   }
 
@@ -359,11 +359,11 @@ bool TExceptionBox::Create(bool beep) {
   const HMODULE images = module ? reinterpret_cast<HMODULE>(module) : GetModuleHandleW(nullptr);
   for (int index = 0; index < kBoxImageCount; ++index) FImages[index] = LoadBoxImage(images, index);
 
-  FLayout = Measure(text);
-  FCanvas.CreateBitmap(FLayout.DrawingWidth, FLayout.ButtonHeight);
-  if (FIconCanvas.Create(FFont1.Get())) FIconCanvas.CreateBitmap(FLayout.Icon.Width, FLayout.Icon.Height);
-  CreateControls(FLayout, text);
-  PlaceWindow(FLayout);
+  const TBoxLayout layout = Measure(text);
+  FCanvas.CreateBitmap(layout.DrawingWidth, layout.ButtonHeight);
+  if (FIconCanvas.Create(FFont1.Get())) FIconCanvas.CreateBitmap(layout.Icon.Width, layout.Icon.Height);
+  CreateControls(layout, text);
+  PlaceWindow(layout);
   if (FForm == bfFullBox) StartCountdown();
 
   if (beep) MessageBeep(MB_ICONHAND);
@@ -523,7 +523,6 @@ void TExceptionBox::DoDetails() {
 }
 
 void TExceptionBox::CloseMainWnd() {
-  FShuttingDown = true;
   FTabs.reset();
   if (IsWindow(FMainWnd)) DestroyWindow(FMainWnd);
 }
@@ -582,8 +581,9 @@ RECT TExceptionBox::LabelRect() {
   GetClientRect(FMainWnd, &client);
   const HDC dc = FCanvas.Dc();
   const HGDIOBJ old = SelectObject(dc, FFont3.Get());
+  const std::u16string text(kMakerLabelText);
   SIZE size{};
-  GetTextExtentPoint32W(dc, WidePtr(std::u16string(kMakerLabelText)), static_cast<int>(std::char_traits<char16_t>::length(kMakerLabelText)), &size);
+  GetTextExtentPoint32W(dc, WidePtr(text), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
   const int right = client.right - MulDiv(kLabelRight, FDpi, 96);
   return {right - size.cx, FNCLabelY, right, FNCLabelY + MulDiv(kLabelHeight, FDpi, 96)};

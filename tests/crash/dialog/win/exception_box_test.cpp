@@ -435,8 +435,11 @@ TEST(FullBox, MessagesFromOtherThreads) {
       {"WM_CLOSE continues", true, {{WM_CLOSE, {0, 0}}}, {"continue"}, 1},
       {"WM_CLOSE closes what cannot continue", false, {{WM_CLOSE, {0, 0}}}, {"close", "closed"}, 1},
       // A report change only touches the report's tabs; the freeze's answer closes.
-      {"1801, then the freeze's answer", true, {{WM_USER + 777, {1357, 2468}}, {WM_NULL, {0, 0}}, {WM_NULL, {777, 777}}},
-       {}, 1},
+      {"1801, then the freeze's answer",
+       true,
+       {{WM_USER + 777, {1357, 2468}}, {WM_NULL, {0, 0}}, {WM_NULL, {777, 777}}},
+       {},
+       1},
       {"1802 shows the report", true, {{WM_USER + 778, {0, 0}}}, {"show"}, 2},
   };
   for (const auto& c : cases) {
