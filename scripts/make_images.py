@@ -6,6 +6,10 @@
   resources/toolbar_images.bmp       10 images of 16x16: the toolbar buttons
   resources/toolbar_images_32.bmp    (the same at 32x32)
   resources/please_wait.bmp          one image of 32x32: the crash reporter's please-wait box
+  resources/box_send.bmp ...         the crash reporter's exception box: one image of 16x16
+                                     for each button (box_<name>.bmp) and box_big.bmp, the
+                                     box's own 32x32 icon
+  resources/sending.bmp              one image of 32x32: the box the report is sent under
 
 Each strip is one row of square images, index 0 on the left. The script also writes
 resources/image_indexes.h, the named indexes the code uses (the toolbar's order, the
@@ -882,6 +886,36 @@ def hourglass():
                (Rect(2.5, 1, 13.5, 2.8, 0.6), BROWN), (Rect(2.5, 13.2, 13.5, 15, 0.6), BROWN)])
 
 
+def envelope():
+    return (box(1, 3.5, 15, 12.5, WHITE, INK, 0.5)
+            + [(Union(Line(1.8, 4.4, 8, 9, 0.9), Line(8, 9, 14.2, 4.4, 0.9)), INK)])
+
+
+def sending():
+    return envelope() + place(arrow(0, GREEN, size=4.2, width=1.8), 3.5, 4.5, 0.75)
+
+
+def warning_sign():
+    return ([(Polygon((8, 0.8), (15.4, 14.6), (0.6, 14.6)), RED_DARK),
+             (Polygon((8, 2.9), (13.7, 13.5), (2.3, 13.5)), RED)]
+            + text(6.5, 5.5, "!", WHITE, 1.4))
+
+
+# The exception box's pictures by their resource names' endings.
+BOX_IMAGES = [
+    ("send", sending),
+    ("save", floppy),
+    ("print", printer),
+    ("show", lambda: document() + place([(Circle(6.5, 6.5, 4.8), INK), (Circle(6.5, 6.5, 3.6), rgb(0xDCEBFA)),
+                                          (Line(10, 10, 14.5, 14.5, 2.2), INK)], 3, 3, 0.75)),
+    ("continue", lambda: arrow(0, GREEN)),
+    ("restart", lambda: loop_arrow(BLUE)),
+    ("close", lambda: disc(8, 8, 7, RED, RED_DARK)
+     + [(Union(Line(5, 5, 11, 11, 2.0), Line(11, 5, 5, 11, 2.0)), WHITE)]),
+    ("cantcontinue", lambda: arrow(0, GREY)),
+]
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).parent.parent / "resources"
     catalogue = [CATALOGUE.get(n) or unused_image() for n in range(CATALOGUE_COUNT)]
@@ -891,6 +925,10 @@ def main():
         write(out / f"toolbar_images{suffix}.bmp", bmp([render(p, size) for p in toolbar], size))
     write(out / "image_indexes.h", index_header().encode())
     write(out / "please_wait.bmp", bmp([render(hourglass(), 32)], 32))
+    for name, drawing in BOX_IMAGES:
+        write(out / f"box_{name}.bmp", bmp([render(drawing(), 16)], 16))
+    write(out / "box_big.bmp", bmp([render(warning_sign(), 32)], 32))
+    write(out / "sending.bmp", bmp([render(sending(), 32)], 32))
 
 
 if __name__ == "__main__":

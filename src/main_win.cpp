@@ -10,9 +10,11 @@
 
 #include "app/update_rules.h"
 #include "app/win/main_window.h"
+#include "base/utf.h"
 #include "base/win/program.h"
 #include "base/win/wide.h"
 #include "crash/capture/win/crash_reporter.h"
+#include "crash/dialog/win/maker_label.h"
 #include "editors/editor_spec.h"
 #include "editors/win/item_editor_dialogs.h"
 #include "gui/appearance.h"
@@ -84,6 +86,8 @@ int Run(int showCommand) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // The crash reporter runs before anything else and ends after everything else.
   const palvetta::TCrashReporterScope crashReporter;
+  // The exception box's maker label opens the program's own site, the update check's.
+  palvetta::SetMakerSite(palvetta::Utf8ToUtf16(palvetta::ShippedUpdateConfig().SiteAddress));
   palvetta::SetEscapedExceptionHandler([]() noexcept { palvetta::ReportEscapedException(true); });
   try {
     return palvetta::Run(showCommand);

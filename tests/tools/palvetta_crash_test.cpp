@@ -1,6 +1,6 @@
 // palvetta.exe crashing for real: a thread that another process starts in it at an
-// unmapped address faults at once, the reporter shows its simple box, and after OK the
-// program runs on, closes as usual and leaves its report beside itself. The program runs
+// unmapped address faults at once, the reporter shows its exception box, and after
+// "continue application" the program runs on, closes as usual and leaves its report beside itself. The program runs
 // from a copy in a folder of the test's own, where its report lands.
 
 #include <windows.h>
@@ -72,13 +72,14 @@ TEST(PalvettaCrash, AFaultingThreadIsReportedAndTheProgramGoesOn) {
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = VisibleWindowOfClass(palvetta.Id(), kBoxClass)) != nullptr; }, 60s))
       << "the crash reporter's box did not appear";
-  EXPECT_EQ(WindowText(box), L"palvetta");
+  // The shipped settings: the full box, titled with the program's file name.
+  EXPECT_EQ(WindowText(box), L"palvetta.exe");
   const HWND message = FindWindowExW(box, nullptr, L"Static", nullptr);
-  EXPECT_NE(WindowText(message).find(L"Access violation"), std::wstring::npos);
-  const HWND ok = FindWindowExW(box, nullptr, L"Button", nullptr);
-  ASSERT_TRUE(ok);
-  PostMessageW(ok, BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 30s)) << "the box stayed after OK";
+  EXPECT_EQ(WindowText(message), L"An error occurred in the application.");
+  const HWND goOn = FindWindowExW(box, nullptr, L"Button", L"continue application");
+  ASSERT_TRUE(goOn);
+  PostMessageW(goOn, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 30s)) << "the box stayed after continue";
 
   // The faulting thread ends with its exception's code; the program goes on.
   ASSERT_EQ(WaitForSingleObject(thread.Get(), 60000), WAIT_OBJECT_0) << "the faulting thread did not end";

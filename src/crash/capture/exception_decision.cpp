@@ -10,14 +10,4 @@ TAfterException AutomaticDecision(const TDecisionFacts& facts) noexcept {
   return TAfterException::Continue;
 }
 
-TAfterException DecisionAfterBox(const TDecisionFacts& facts) noexcept {
-  if (facts.CloseButtonVisible && AutoActionDue(facts.AutoClose, facts.Times, facts.Now)) {
-    return TAfterException::Close;
-  }
-  if (facts.RestartButtonVisible && AutoActionDue(facts.AutoRestart, facts.Times, facts.Now)) {
-    return TAfterException::Restart;
-  }
-  return facts.CanContinue ? TAfterException::Continue : TAfterException::Close;
-}
-
 }  // namespace palvetta

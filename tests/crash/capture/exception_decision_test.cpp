@@ -53,36 +53,5 @@ TEST(ExceptionDecisionTest, AutomaticDecision) {
   }
 }
 
-TEST(ExceptionDecisionTest, DecisionAfterBox) {
-  struct TCase {
-    const char* Label;
-    bool CanContinue;
-    uint32_t AutoClose;
-    uint32_t AutoRestart;
-    bool RestartVisible;
-    bool CloseVisible;
-    TAfterException Expected;
-  };
-  const TCase cases[] = {
-      {"OK continues what can go on", true, 0, 0, true, true, TAfterException::Continue},
-      {"OK closes what cannot", false, 0, 0, true, true, TAfterException::Close},
-      {"due close first", true, 1, 1, true, true, TAfterException::Close},
-      {"due restart", false, 0, 1, true, true, TAfterException::Restart},
-      {"due restart without its button: OK's own", false, 0, 1, false, true, TAfterException::Close},
-      {"due close without its button: restart", true, 1, 1, true, false, TAfterException::Restart},
-  };
-  for (const TCase& c : cases) {
-    TDecisionFacts facts;
-    facts.CanContinue = c.CanContinue;
-    facts.AutoClose = c.AutoClose;
-    facts.AutoRestart = c.AutoRestart;
-    facts.RestartButtonVisible = c.RestartVisible;
-    facts.CloseButtonVisible = c.CloseVisible;
-    facts.Times = JustOne();
-    facts.Now = kNow;
-    EXPECT_EQ(DecisionAfterBox(facts), c.Expected) << c.Label;
-  }
-}
-
 }  // namespace
 }  // namespace palvetta

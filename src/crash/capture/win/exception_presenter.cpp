@@ -6,7 +6,6 @@
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/capture/win/run_handlers.h"
-#include "crash/dialog/box_message.h"
 #include "crash/dialog/win/exception_box.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -15,31 +14,22 @@
 namespace palvetta {
 namespace {
 
-// The program file's name without folder and extension: the simple box's title.
-std::u16string ProgramTitle() {
-  wchar_t path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::u16string name(reinterpret_cast<const char16_t*>(path), length);
-  const size_t slash = name.find_last_of(u"\\/");
-  if (slash != std::u16string::npos) name.erase(0, slash + 1);
-  const size_t dot = name.rfind(u'.');
-  if (dot != std::u16string::npos && dot > 0) name.erase(dot);
-  return name;
-}
-
-std::u16string BoxText(TISWException& exception) {
-  if (exception.GetExceptType() == etFrozen) return exception.GetFrozenMsg();
-  const std::u16string message = exception.GetExceptMessage();
-  // A system's message runs its sentences together; a program's own is shown as written.
-  return exception.GetExceptObject() ? message : SentencesOnLines(message);
-}
-
+// Each show setting as its box; the assistant shows the full box until assistants exist.
 void ShowException(const std::shared_ptr<TISWException>& exception) {
-  if (exception->GetShowSetting() == ssNothing) return;
-  // The box's one button continues when the exception can, else closes: the decision
-  // below says the same, and adds what the settings make due.
-  RunSimpleBox(BoxText(*exception), ProgramTitle(), exception->GetCanContinue(), true, exception->GetOkBtnCaption());
-  CarryOut(*exception, DecisionAfterBox(DecisionFactsOf(*exception)));
+  switch (exception->GetShowSetting()) {
+    case ssFullBox:
+    case ssAssistant:
+      RunExceptionBox(exception, bfFullBox, true);
+      break;
+    case ssDetailBox:
+      RunExceptionBox(exception, bfDetailBox, true);
+      break;
+    case ssSimpleBox:
+      RunExceptionBox(exception, bfSimpleBox, true);
+      break;
+    case ssNothing:
+      break;
+  }
 }
 
 void RestartAfter(const std::shared_ptr<TISWException>& exception) {
@@ -59,8 +49,6 @@ TDecisionFacts DecisionFactsOf(TISWException& exception) {
   facts.CanContinue = exception.GetCanContinue();
   facts.AutoClose = exception.GetAutoClose();
   facts.AutoRestart = exception.GetAutoRestart();
-  facts.RestartButtonVisible = exception.GetRestartBtnVisible();
-  facts.CloseButtonVisible = exception.GetCloseBtnVisible();
   facts.Times = ProcessExceptionTimes();
   facts.Now = SecondsNow();
   return facts;

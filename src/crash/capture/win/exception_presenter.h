@@ -1,7 +1,8 @@
 #pragma once
 // How an exception is shown and how the process ends after it: the exception object's
-// show, restart and close actions. Until the full exception dialog exists every show
-// setting but "nothing" shows the simple box.
+// show, restart and close actions. Each show setting shows its box (the assistant the
+// full box, as no assistant exists yet); the box's buttons decide through the exception
+// object.
 
 #include "crash/capture/exception_decision.h"
 

@@ -3,19 +3,19 @@
 // own class with a modal loop of its own, so that it works whatever state the program's
 // windows are in. It runs on the thread that handles the exception.
 
-#include <string_view>
+#include <memory>
+
+#include "crash/dialog/exception_box_layout.h"
 
 namespace palvetta {
 
-// What the user chose: the caller continues, restarts or closes the application.
-enum TBoxDecision { bdContinue, bdRestart, bdClose };
+class TISWException;
 
-// The simple box: a message-box look with the message, the title and one OK button
-// (okCaption, "&" marking its access key). OK, Enter, Escape and the title bar's close
-// button all decide the same: continue when the exception allows it, else close. Ctrl+C
-// puts the message on the clipboard. beep sounds the error sound as the box appears.
-// When no window can be made, the decision is taken as if OK were pressed.
-TBoxDecision RunSimpleBox(std::u16string_view text, std::u16string_view title, bool canContinue, bool beep,
-                          std::u16string_view okCaption = u"&OK");
+// Shows the exception in the box of that form and runs the box's loop until it closes.
+// Its buttons act through the exception object (continue, restart and close end the box
+// through it). When the user asks for the report in the full or the detail box, the full
+// box comes back with the report shown. beep sounds the error sound as the box appears.
+// When no window can be made, nothing is shown.
+void RunExceptionBox(const std::shared_ptr<TISWException>& exception, TBoxForm form, bool beep);
 
 }  // namespace palvetta

@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "crash/report/win/exception_box_window.h"
 #include "crash/report/win/sw_exception.h"
 
 namespace palvetta {
@@ -13,6 +14,16 @@ TExceptionActions InstalledActions() {
   std::lock_guard lock(gActionsLock);
   return gActions;
 }
+
+HWND OwnerOrBox(HWND parent) { return parent ? parent : FindExceptionBoxWnd(); }
+
+// Ends the box: sent, so that it is gone before the process goes on or ends.
+void CloseBox(HWND parent) {
+  if (const HWND box = OwnerOrBox(parent)) SendMessageW(box, kBoxClose, 0, 0);
+}
+
+void ArrowCursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
+
 }  // namespace
 
 void SetExceptionActions(const TExceptionActions& actions) {
@@ -20,15 +31,59 @@ void SetExceptionActions(const TExceptionActions& actions) {
   gActions = actions;
 }
 
+TExceptionActions GetExceptionActions() { return InstalledActions(); }
+
+bool TISWException::RunActionHandlers(TExceptAction action, HWND parent) {
+  const auto run = InstalledActions().RunActionHandlers;
+  return run && run(action, OwnerOrBox(parent), shared_from_this());
+}
+
 void TISWException::Show() {
   if (const auto show = InstalledActions().Show) show(shared_from_this());
 }
 
-void TISWException::RestartApplication() {
+void TISWException::ShowBugReport(HWND parent) {
+  if (const HWND box = OwnerOrBox(parent)) PostMessageW(box, kBoxShowDetails, 0, 0);
+}
+
+// Send, save and print hand the whole report to the delivery, which is not part of the
+// reporter yet: so far they take the screenshot the delivery is to attach and tell the
+// handlers before and after, where a handler can do the delivery itself.
+void TISWException::SendBugReport(HWND parent) {
+  if (RunActionHandlers(eaSendBugReport, parent)) return;
+  if (GetAppendScreenShot()) GetScreenShot();
+  RunActionHandlers(eaSendBugReport3, parent);
+  ArrowCursor();
+}
+
+void TISWException::SaveBugReport(HWND parent) {
+  if (RunActionHandlers(eaSaveBugReport, parent)) return;
+  RunActionHandlers(eaSaveBugReport3, parent);
+  ArrowCursor();
+}
+
+void TISWException::PrintBugReport(HWND parent) {
+  if (RunActionHandlers(eaPrintBugReport, parent)) return;
+  if (GetAppendScreenShot()) GetScreenShot();
+  RunActionHandlers(eaPrintBugReport3, parent);
+  ArrowCursor();
+}
+
+void TISWException::ContinueApplication(HWND parent) {
+  // Going on cannot be refused: the handlers only hear of it.
+  RunActionHandlers(eaContinueApplication, parent);
+  CloseBox(parent);
+}
+
+void TISWException::RestartApplication(HWND parent) {
+  if (RunActionHandlers(eaRestartApplication, parent)) return;
+  CloseBox(parent);
   if (const auto restart = InstalledActions().Restart) restart(shared_from_this());
 }
 
-void TISWException::CloseApplication() {
+void TISWException::CloseApplication(HWND parent) {
+  if (RunActionHandlers(eaCloseApplication, parent)) return;
+  CloseBox(parent);
   if (const auto close = InstalledActions().Close) close(shared_from_this());
 }
 

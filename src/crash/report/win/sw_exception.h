@@ -84,6 +84,7 @@ struct TExceptionActions {
   std::function<void(HWND)> RequestFreezeAnswer;
 };
 void SetExceptionActions(const TExceptionActions& actions);
+TExceptionActions GetExceptionActions();
 
 // One traced thread of the report.
 struct TThreadStack {
@@ -199,10 +200,23 @@ class TISWException final : public TISWSettings,
   std::u16string GetShowAssistant() const { return FShowAssis; }
   void SetShowAssistant(std::u16string_view value) { FShowAssis = value; }
 
-  // Actions, through the installed TExceptionActions.
+  // Actions, through the installed TExceptionActions. Each user action takes the window
+  // that owns what it shows; nullptr stands for the process's exception box, if one is
+  // open. The action handlers hear of each first (a handler taking it over stops it,
+  // except for continue) and of send, save and print also after the work.
   void Show();
-  void RestartApplication();
-  void CloseApplication();
+  // Asks the box to show the report (it comes back as the full box with the report).
+  void ShowBugReport(HWND parent);
+  void SendBugReport(HWND parent);
+  void SaveBugReport(HWND parent);
+  void PrintBugReport(HWND parent);
+  // Each ends the box first; restart and close then finish the pending work and restart
+  // or end the process, and do not return when they succeed.
+  void ContinueApplication(HWND parent);
+  void RestartApplication(HWND parent = nullptr);
+  void CloseApplication(HWND parent = nullptr);
+  // Runs the installed action handlers; true when one took the action over.
+  bool RunActionHandlers(TExceptAction action, HWND parent);
 
   // Once per exception, whichever thread asks first.
   bool FirstCompleteCallback() noexcept;

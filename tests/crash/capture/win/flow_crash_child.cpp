@@ -2,7 +2,9 @@
 // the shipped settings, except that nothing is shown and the report goes where the test
 // wants it: flow_crash_child <report file> <fault> [restart]. It exits 0 when the reporter
 // lets it go on, and notes its module's base address (hexadecimal) in "<report file>.base"
-// so that a test can place the report's addresses in the module.
+// so that a test can place the report's addresses in the module. The fault "boxed-worker-av"
+// shows the exception box of the shipped settings and notes where its buttons are on the
+// screen in "<report file>.buttons", for a test that clicks them.
 //
 // Each fault that a test finds in the report happens in a function of its own, so that
 // the report can be checked to point at the fault, not at whoever caught it.
@@ -101,6 +103,37 @@ DWORD WINAPI NamingWorker(void*) {
   return 0;
 }
 
+// Once the exception box shows, one line per button: caption, then left, top, right and
+// bottom on the screen, separated by tabs.
+DWORD WINAPI NoteBoxButtons(void*) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    const HWND box = FindWindowW(L"StackwardWndClass", nullptr);
+    DWORD process = 0;
+    if (box) GetWindowThreadProcessId(box, &process);
+    if (!box || process != GetCurrentProcessId() || !IsWindowVisible(box)) {
+      Sleep(20);
+      continue;
+    }
+    Sleep(300);  // laid out and painted
+    std::string lines;
+    for (HWND button = FindWindowExW(box, nullptr, L"Button", nullptr); button;
+         button = FindWindowExW(box, button, L"Button", nullptr)) {
+      char caption[128] = {};
+      GetWindowTextA(button, caption, sizeof caption);
+      RECT at{};
+      GetWindowRect(button, &at);
+      lines += std::string(caption) + "\t" + std::to_string(at.left) + "\t" + std::to_string(at.top) + "\t" +
+               std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
+    }
+    HANDLE file = CreateFileW((gReportFile + L".buttons").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+    CloseHandle(file);
+    return 0;
+  }
+  return 1;
+}
+
 // 0 when the worker ended with its exception's code.
 int RunFaultingWorker(LPTHREAD_START_ROUTINE work = &FaultingWorker, DWORD expectedCode = EXCEPTION_ACCESS_VIOLATION) {
   HANDLE worker = CreateThread(nullptr, 0, work, nullptr, 0, nullptr);
@@ -197,9 +230,13 @@ int wmain(int argc, wchar_t** argv) {
   const auto settings = palvetta::MainModuleSettings(0);
   if (!settings) return 4;
   settings->SetBugReportFile(Utf16(argv[1]));
+  settings->SetAutoClipboard(false);
+  if (fault == L"boxed-worker-av") {
+    CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
+    return RunFaultingWorker();
+  }
   settings->SetGeneralShowSetting(palvetta::ssNothing);
   settings->SetFilter1ShowSetting(palvetta::ssNothing);
-  settings->SetAutoClipboard(false);
   settings->SetAutoRestart(restart ? 1 : 0);
   NoteModuleBase();
   if (fault == L"worker-av") return RunFaultingWorker();

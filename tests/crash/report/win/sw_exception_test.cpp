@@ -165,6 +165,93 @@ TEST(SWException, ActionsGoToWhatTheLayersAboveInstalled) {
   EXPECT_EQ(calls, (std::vector<std::string>{"show", "restart", "close"}));
 }
 
+// A window standing in for the exception box: it notes the box's messages it gets in log.
+class TBoxStandIn {
+ public:
+  explicit TBoxStandIn(std::vector<std::string>& log) : FLog(log) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &Procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"PalvettaTestBoxStandIn";
+    RegisterClassW(&windowClass);
+    FWindow = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              windowClass.hInstance, nullptr);
+    SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~TBoxStandIn() { DestroyWindow(FWindow); }
+  HWND Handle() const { return FWindow; }
+  // Takes the messages posted to it.
+  void Receive() {
+    MSG message;
+    while (PeekMessageW(&message, FWindow, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TBoxStandIn*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && message >= WM_USER) self->FLog.push_back("box " + std::to_string(message));
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  std::vector<std::string>& FLog;
+  HWND FWindow = nullptr;
+};
+
+TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
+  const std::runtime_error object("x");
+  const auto exception = CreateSWException(CxxFacts(object), MainModuleSettings(0));
+  std::vector<std::string> calls;
+  TBoxStandIn box(calls);
+  TExceptAction takenOver = eaHelp;  // the action a handler takes over
+  TExceptionActions actions;
+  actions.RunActionHandlers = [&](TExceptAction action, HWND parent, const std::shared_ptr<TISWException>& asked) {
+    EXPECT_EQ(parent, box.Handle());
+    EXPECT_EQ(asked, exception);
+    calls.push_back("handlers " + std::to_string(action));
+    return action == takenOver;
+  };
+  actions.Restart = [&](const std::shared_ptr<TISWException>&) { calls.push_back("restart"); };
+  actions.Close = [&](const std::shared_ptr<TISWException>&) { calls.push_back("close"); };
+  SetExceptionActions(actions);
+  const std::string closeBox = "box " + std::to_string(WM_USER + 779);
+  const auto run = [&](void (TISWException::*operation)(HWND)) {
+    calls.clear();
+    ((*exception).*operation)(box.Handle());
+    box.Receive();
+    return calls;
+  };
+  using V = std::vector<std::string>;
+  const auto handlers = [](TExceptAction action) { return "handlers " + std::to_string(action); };
+  const struct {
+    const char* Case;
+    void (TISWException::*Operation)(HWND);
+    TExceptAction TakenOver;
+    V Expected;
+  } cases[] = {
+      {"send", &TISWException::SendBugReport, eaHelp, V{handlers(eaSendBugReport), handlers(eaSendBugReport3)}},
+      {"send taken over", &TISWException::SendBugReport, eaSendBugReport, V{handlers(eaSendBugReport)}},
+      {"save", &TISWException::SaveBugReport, eaHelp, V{handlers(eaSaveBugReport), handlers(eaSaveBugReport3)}},
+      {"print", &TISWException::PrintBugReport, eaHelp, V{handlers(eaPrintBugReport), handlers(eaPrintBugReport3)}},
+      {"print taken over", &TISWException::PrintBugReport, eaPrintBugReport, V{handlers(eaPrintBugReport)}},
+      // The box is asked to show the report; the handlers hear of it from the box.
+      {"show", &TISWException::ShowBugReport, eaHelp, V{"box " + std::to_string(WM_USER + 778)}},
+      {"continue", &TISWException::ContinueApplication, eaHelp, V{handlers(eaContinueApplication), closeBox}},
+      // A handler cannot keep the application from going on.
+      {"continue taken over", &TISWException::ContinueApplication, eaContinueApplication,
+       V{handlers(eaContinueApplication), closeBox}},
+      {"restart", &TISWException::RestartApplication, eaHelp, V{handlers(eaRestartApplication), closeBox, "restart"}},
+      // The process and the box stay as they are.
+      {"restart taken over", &TISWException::RestartApplication, eaRestartApplication,
+       V{handlers(eaRestartApplication)}},
+      {"close", &TISWException::CloseApplication, eaHelp, V{handlers(eaCloseApplication), closeBox, "close"}},
+      {"close taken over", &TISWException::CloseApplication, eaCloseApplication, V{handlers(eaCloseApplication)}},
+  };
+  for (const auto& c : cases) {
+    takenOver = c.TakenOver;
+    EXPECT_EQ(run(c.Operation), c.Expected) << c.Case;
+  }
+  SetExceptionActions({});
+}
+
 TEST(SWException, PhaseAfterTheCompletion) {
   const std::runtime_error object("x");
   const auto exception = CreateSWException(CxxFacts(object), MainModuleSettings(0));
