@@ -214,29 +214,27 @@ int FreezeTwiceCase() {
   return 0;
 }
 
-// A box of the freeze that asks the main thread to answer it and waits for the answer.
-void WaitForAnswer(const TException&) {
-  Note("freeze shown at " + std::to_string(Now()));
-  HWND box = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  palvetta::PresenterActions().RequestFreezeAnswer(box);
+// Watches for the reporter's exception box from a thread of its own: when it shows and
+// when it is gone again.
+DWORD WINAPI BoxWatcher(void*) {
+  bool seen = false;
   const ULONGLONG end = GetTickCount64() + 15000;
-  MSG message;
   while (GetTickCount64() < end) {
-    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-      continue;
+    const bool shown = FindWindowW(L"StackwardWndClass", nullptr) != nullptr;
+    if (shown && !seen) Note("freeze shown at " + std::to_string(Now()));
+    if (!shown && seen) {
+      Note("box closed at " + std::to_string(Now()));
+      return 0;
     }
-    if (message.hwnd == box && message.message == WM_NULL && message.wParam == 777 && message.lParam == 777) {
-      Note("box answered at " + std::to_string(Now()));
-      break;
-    }
-    DispatchMessageW(&message);
+    seen = seen || shown;
+    Sleep(20);
   }
-  DestroyWindow(box);
+  return 0;
 }
 
+// The freeze's real box closes itself once the main thread takes messages again.
 int FreezeAnswerCase() {
-  ShowWith(&WaitForAnswer);
+  CloseHandle(CreateThread(nullptr, 0, &BoxWatcher, nullptr, 0, nullptr));
   Sleep(3500);
   Note("main thread awake at " + std::to_string(Now()));
   TurnMessagesFor(2000);
@@ -253,7 +251,7 @@ int wmain(int argc, wchar_t** argv) {
   const auto settings = palvetta::MainModuleSettings(0);
   if (!settings) return 4;
   settings->SetBugReportFile(std::u16string(reinterpret_cast<const char16_t*>((gFolder + L"\\bugreport.txt").c_str())));
-  settings->SetGeneralShowSetting(palvetta::ssNothing);
+  settings->SetGeneralShowSetting(which == L"freeze-answer" ? palvetta::ssFullBox : palvetta::ssNothing);
   settings->SetAutoClipboard(false);
   // "pause-off": the same case with the shipped PauseThreads (off).
   if (which == L"pause") settings->SetSuspendThreads(true);

@@ -158,11 +158,11 @@ TEST_F(HandlerChainTest, AFrozenMainThreadIsReportedAfterTheTimeOutThenAfterHalf
   EXPECT_TRUE(std::regex_search(section, std::regex("Sleep\r\n[^\n]*FreezeTwiceCase"))) << section;
 }
 
-TEST_F(HandlerChainTest, TheBoxOfAFreezeIsAnsweredOnceTheMainThreadAnswersAgain) {
+TEST_F(HandlerChainTest, TheBoxOfAFreezeClosesItselfOnceTheMainThreadAnswersAgain) {
   const std::vector<std::string> notes = RunCase(L"freeze-answer");
   const std::vector<long long> shown = Numbers(notes, R"(freeze shown at (\d+))");
   const std::vector<long long> awake = Numbers(notes, R"(main thread awake at (\d+))");
-  const std::vector<long long> answered = Numbers(notes, R"(box answered at (\d+))");
+  const std::vector<long long> answered = Numbers(notes, R"(box closed at (\d+))");
   ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(notes);
   ASSERT_EQ(awake.size(), 1u);
   ASSERT_EQ(answered.size(), 1u) << testing::PrintToString(notes);
