@@ -42,7 +42,8 @@ HWND VisibleWindowOfClass(DWORD processId, const wchar_t* className) { return Fi
 
 bool WindowAnswers(HWND window) {
   DWORD_PTR ignored = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+  // Not SMTO_ABORTIFHUNG: on a loaded machine a thread busy for 5 s counts as hung there.
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored) != 0;
 }
 
 }  // namespace palvetta

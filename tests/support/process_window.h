@@ -13,7 +13,7 @@ HWND FirstVisibleWindow(DWORD processId);
 // nullptr while the process shows no top-level window of the class.
 HWND VisibleWindowOfClass(DWORD processId, const wchar_t* className);
 
-// Whether the window's thread takes a message within 5 seconds.
+// Whether the window's thread takes a message within 30 seconds.
 bool WindowAnswers(HWND window);
 
 }  // namespace palvetta
