@@ -30,8 +30,14 @@ start_xvfb "$repo/build/xvfb.log"
 # Create the Wine prefix once, before tests start Wine in parallel. (A persistent
 # wineserver, "wineserver -p", makes test programs hang at exit now and then.)
 source "$repo/scripts/wine-env.sh"
-"$WINESERVER" -k 2>/dev/null || true  # a server left by an interrupted run
-trap '"$WINESERVER" -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true' EXIT
+# The servers of the main prefix and of the hostile-text tests' own (tests/e2e), which
+# persists through its tests: none left by an interrupted run, none left after this one.
+stop_wine_servers() {
+  "$WINESERVER" -k 2>/dev/null || true
+  WINEPREFIX="$repo/build/win/hostile-wineprefix" "$WINESERVER" -k 2>/dev/null || true
+}
+stop_wine_servers
+trap 'stop_wine_servers; kill $xvfb_pid 2>/dev/null || true' EXIT
 "$WINE" cmd /c exit 0
 # Without a window manager on the virtual display, Wine waits two seconds for every
 # managed window it hides; unmanaged windows hide at once.
