@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <mapi.h>
 
 #include <string>
