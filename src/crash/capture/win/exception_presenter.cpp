@@ -6,6 +6,7 @@
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/capture/win/run_handlers.h"
+#include "crash/delivery/win/report_print.h"
 #include "crash/dialog/win/exception_box.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -42,6 +43,13 @@ void CloseAfter(const std::shared_ptr<TISWException>& exception) {
   TerminateWithExitCode();
 }
 
+// The complete report, with the screenshot when the settings append it.
+void PrintExceptionReport(const std::shared_ptr<TISWException>& exception, HWND parent) {
+  const std::u16string report = exception->GetBugReport(true, TISWException::kInfinite);
+  const std::shared_ptr<IWzBitmap> screenshot = exception->GetAppendScreenShot() ? exception->GetScreenShot() : nullptr;
+  PrintReport(report, screenshot, parent, exception.get());
+}
+
 }  // namespace
 
 TDecisionFacts DecisionFactsOf(TISWException& exception) {
@@ -74,6 +82,7 @@ TExceptionActions PresenterActions() {
   actions.Close = &CloseAfter;
   actions.RunActionHandlers = &RunActionHandlers;
   actions.RequestFreezeAnswer = &RequestFreezeAnswer;
+  actions.PrintReport = &PrintExceptionReport;
   return actions;
 }
 
