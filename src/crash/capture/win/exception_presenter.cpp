@@ -8,6 +8,7 @@
 #include "crash/capture/win/run_handlers.h"
 #include "crash/capture/win/thread_pause.h"
 #include "crash/delivery/win/mapi_mail.h"
+#include "crash/delivery/win/report_print.h"
 #include "crash/dialog/win/exception_box.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -44,6 +45,13 @@ void CloseAfter(const std::shared_ptr<TISWException>& exception) {
   TerminateWithExitCode();
 }
 
+// The complete report, with the screenshot when the settings append it.
+void PrintExceptionReport(const std::shared_ptr<TISWException>& exception, HWND parent) {
+  const std::u16string report = exception->GetBugReport(true, TISWException::kInfinite);
+  const std::shared_ptr<IWzBitmap> screenshot = exception->GetAppendScreenShot() ? exception->GetScreenShot() : nullptr;
+  PrintReport(report, screenshot, parent, exception.get());
+}
+
 }  // namespace
 
 TDecisionFacts DecisionFactsOf(TISWException& exception) {
@@ -76,6 +84,7 @@ TExceptionActions PresenterActions() {
   actions.Close = &CloseAfter;
   actions.RunActionHandlers = &RunActionHandlers;
   actions.RequestFreezeAnswer = &RequestFreezeAnswer;
+  actions.PrintReport = &PrintExceptionReport;
   return actions;
 }
 

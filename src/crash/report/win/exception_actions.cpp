@@ -64,7 +64,7 @@ void TISWException::SaveBugReport(HWND parent) {
 
 void TISWException::PrintBugReport(HWND parent) {
   if (RunActionHandlers(eaPrintBugReport, parent)) return;
-  if (GetAppendScreenShot()) GetScreenShot();
+  if (const auto print = InstalledActions().PrintReport) print(shared_from_this(), OwnerOrBox(parent));
   RunActionHandlers(eaPrintBugReport3, parent);
   ArrowCursor();
 }

@@ -209,6 +209,11 @@ TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
     calls.push_back("handlers " + std::to_string(action));
     return action == takenOver;
   };
+  actions.PrintReport = [&](const std::shared_ptr<TISWException>& asked, HWND parent) {
+    EXPECT_EQ(asked, exception);
+    EXPECT_EQ(parent, box.Handle());
+    calls.push_back("print");
+  };
   actions.Restart = [&](const std::shared_ptr<TISWException>&) { calls.push_back("restart"); };
   actions.Close = [&](const std::shared_ptr<TISWException>&) { calls.push_back("close"); };
   SetExceptionActions(actions);
@@ -230,7 +235,8 @@ TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
       {"send", &TISWException::SendBugReport, eaHelp, V{handlers(eaSendBugReport), handlers(eaSendBugReport3)}},
       {"send taken over", &TISWException::SendBugReport, eaSendBugReport, V{handlers(eaSendBugReport)}},
       {"save", &TISWException::SaveBugReport, eaHelp, V{handlers(eaSaveBugReport), handlers(eaSaveBugReport3)}},
-      {"print", &TISWException::PrintBugReport, eaHelp, V{handlers(eaPrintBugReport), handlers(eaPrintBugReport3)}},
+      {"print", &TISWException::PrintBugReport, eaHelp,
+       V{handlers(eaPrintBugReport), "print", handlers(eaPrintBugReport3)}},
       {"print taken over", &TISWException::PrintBugReport, eaPrintBugReport, V{handlers(eaPrintBugReport)}},
       // The box is asked to show the report; the handlers hear of it from the box.
       {"show", &TISWException::ShowBugReport, eaHelp, V{"box " + std::to_string(WM_USER + 778)}},
