@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev libssl-dev python3 unzip  # references the crash reporter's codec is tested against
   libpng-dev pngcheck imagemagick  # references of the crash reporter's screenshots and their PNG files
   xdotool  # clicks the crash reporter's box as a user would
+  ghostscript  # renders the printed reports' PostScript for a look
   llvm-14  # llvm-addr2line, the second reference of the embedded symbol map
   lld-14  # links the small CodeView test DLL whose program database dbghelp reads
   libcapstone-dev gcc-mingw-w64-i686-posix  # the disassembler's reference and its 32-bit corpus
