@@ -6,6 +6,7 @@
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/capture/win/run_handlers.h"
+#include "crash/capture/win/send_save_actions.h"
 #include "crash/dialog/win/exception_box.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -33,12 +34,12 @@ void ShowException(const std::shared_ptr<TISWException>& exception) {
 }
 
 void RestartAfter(const std::shared_ptr<TISWException>& exception) {
-  FinishPendingWork(exception);
+  FinishPendingWork(exception, true);
   RestartProcess(L"", true);
 }
 
 void CloseAfter(const std::shared_ptr<TISWException>& exception) {
-  FinishPendingWork(exception);
+  FinishPendingWork(exception, true);
   TerminateWithExitCode();
 }
 
@@ -74,6 +75,8 @@ TExceptionActions PresenterActions() {
   actions.Close = &CloseAfter;
   actions.RunActionHandlers = &RunActionHandlers;
   actions.RequestFreezeAnswer = &RequestFreezeAnswer;
+  actions.SendReport = &SendFromBox;
+  actions.SaveReport = &SaveFromBox;
   return actions;
 }
 
