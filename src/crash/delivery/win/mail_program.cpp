@@ -2,13 +2,26 @@
 
 #include <mutex>
 
+#include "crash/delivery/win/mapi_mail.h"
+
 namespace palvetta {
 namespace {
 
 std::mutex gLock;
 
+TMailProgram SystemMailProgram() {
+  TMailProgram program;
+  program.Mapi = [](const std::u16string& recipients, const std::u16string& subject, const std::u16string& body,
+                    bool hidden, HWND parent, const std::vector<std::u16string>& sendAsNames,
+                    const std::vector<std::u16string>& files) {
+    return static_cast<int>(SendViaMapi(recipients, subject, body, hidden, parent, sendAsNames, files));
+  };
+  program.Mailto = &SendViaMailto;
+  return program;
+}
+
 TMailProgram& Installed() {
-  static TMailProgram program;
+  static TMailProgram program = SystemMailProgram();
   return program;
 }
 

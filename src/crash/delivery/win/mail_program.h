@@ -1,6 +1,7 @@
 #pragma once
-// The transports that hand a report to the user's own mail program (Simple MAPI and a
-// mailto: link), as a send reaches them; tests put recorders in their place.
+// The transports that hand a report to the user's own mail program, as a send reaches
+// them: Simple MAPI and a mailto: link (mapi_mail.h) unless tests put recorders in their
+// place.
 
 #include <windows.h>
 
@@ -22,7 +23,8 @@ struct TMailProgram {
 };
 
 TMailProgram GetMailProgram();
-// Replaces the transports for the sends that start afterwards.
+// Replaces the transports for the sends that start afterwards; empty functions leave the
+// send without that transport.
 void SetMailProgram(const TMailProgram& program);
 
 }  // namespace palvetta

@@ -46,9 +46,10 @@ class SendSaveActions : public testing::Test {
   }
   ~SendSaveActions() override {
     SetExceptionActions({});
-    SetMailProgram({});
+    SetMailProgram(FSystemMail);
   }
 
+  const TMailProgram FSystemMail = GetMailProgram();
   const std::runtime_error FObject{"the test's own failure"};
   std::shared_ptr<TISWException> FException = ShortReportException(FObject);
   e2e::TTempFolder FTemp;

@@ -60,7 +60,8 @@ struct TMailtoCall {
 
 class TRecordingMailProgram {
  public:
-  TRecordingMailProgram(int mapiAnswer, bool mailtoStarts, bool withMapi = true, bool withMailto = true) {
+  TRecordingMailProgram(int mapiAnswer, bool mailtoStarts, bool withMapi = true, bool withMailto = true)
+      : FSystem(GetMailProgram()) {
     TMailProgram program;
     if (withMapi) {
       program.Mapi = [this, mapiAnswer](const std::u16string& recipients, const std::u16string& subject,
@@ -84,12 +85,13 @@ class TRecordingMailProgram {
     }
     SetMailProgram(program);
   }
-  ~TRecordingMailProgram() { SetMailProgram({}); }
+  ~TRecordingMailProgram() { SetMailProgram(FSystem); }
 
   std::vector<TMapiCall> Mapi;
   std::vector<TMailtoCall> Mailto;
 
  private:
+  TMailProgram FSystem;
   std::mutex FLock;
 };
 
