@@ -17,6 +17,7 @@
 #include "crash/capture/win/process_exception.h"
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/win/mail_program.h"
+#include "crash/delivery/win/report_save.h"
 #include "crash/report/win/short_report_exception.h"
 #include "support/file_dialog_driver.h"
 #include "support/temp_folder.h"
@@ -109,6 +110,26 @@ TEST_F(SendSaveActions, AFailedSendLeavesTheBugReportFileAndTheExceptionUnsent) 
   FinishPendingWork(FException, true);
   EXPECT_FALSE(FException->GetMailWasSent());
   EXPECT_TRUE(fs::exists(FBugReportFile));
+}
+
+TEST_F(SendSaveActions, AReportSavedAutomaticallyIsAttachedWithTheFileAsItIs) {
+  const std::u16string report = FException->GetBugReport_();
+  EXPECT_FALSE(FException->GetMailWasSaved());
+  ASSERT_TRUE(SaveReportToFile(u"", report, nullptr, *FException, true));
+  EXPECT_TRUE(FException->GetMailWasSaved());
+  const std::string saved = FileBytes(FBugReportFile);
+  std::string sent;
+  TMailProgram program;
+  program.Mapi = [&](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                     const std::vector<std::u16string>&, const std::vector<std::u16string>& files) {
+    sent = FileBytes(fs::path(std::wstring(files.at(0).begin(), files.at(0).end())));
+    return static_cast<int>(srSent);
+  };
+  SetMailProgram(program);
+  FException->SetSendInBackground(false);
+  FException->SendBugReport(nullptr);
+  // The file holds the report once: the copy is not saved into again.
+  EXPECT_EQ(sent, saved);
 }
 
 TEST_F(SendSaveActions, TheSaveWritesTheCompleteReportIntoTheFileTheUserPicks) {
