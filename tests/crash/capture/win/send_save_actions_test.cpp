@@ -18,6 +18,7 @@
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
+#include "crash/process/win/folders.h"
 #include "crash/report/win/short_report_exception.h"
 #include "support/file_dialog_driver.h"
 #include "support/temp_folder.h"
@@ -48,6 +49,7 @@ class SendSaveActions : public testing::Test {
   ~SendSaveActions() override {
     SetExceptionActions({});
     SetMailProgram(FSystemMail);
+    DeleteReportTempFolder();
   }
 
   const TMailProgram FSystemMail = GetMailProgram();

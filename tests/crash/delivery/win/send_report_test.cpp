@@ -18,6 +18,7 @@
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/delivery/win/send_report.h"
+#include "crash/process/win/folders.h"
 #include "crash/screenshot/win/wz_bitmap.h"
 #include "crash/settings/win/module_settings.h"
 #include "sample_reports.h"
@@ -149,7 +150,10 @@ class SendReportTest : public testing::Test {
     // The file holds an earlier report already.
     WriteBytes(FBugReportFile, FEarlier);
   }
-  ~SendReportTest() override { FSettings->Reload(); }
+  ~SendReportTest() override {
+    FSettings->Reload();
+    DeleteReportTempFolder();
+  }
 
   int Send(bool hidden = true, std::shared_ptr<IWzBitmap> screenshot = nullptr) {
     return SendReport(kReport, std::move(screenshot), nullptr, nullptr, false, FSettings, false, hidden);
