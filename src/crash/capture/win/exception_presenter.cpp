@@ -7,6 +7,8 @@
 #include "crash/capture/win/restart_close.h"
 #include "crash/capture/win/run_handlers.h"
 #include "crash/capture/win/send_save_actions.h"
+#include "crash/capture/win/thread_pause.h"
+#include "crash/delivery/win/mapi_mail.h"
 #include "crash/dialog/win/exception_box.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -80,6 +82,10 @@ TExceptionActions PresenterActions() {
   return actions;
 }
 
-void InstallExceptionPresenter() { SetExceptionActions(PresenterActions()); }
+void InstallExceptionPresenter() {
+  SetExceptionActions(PresenterActions());
+  // The user's mail program may need the main thread that the pause holds.
+  SetMailMainThreadHold({&ReleaseMainThread, &HoldMainThread});
+}
 
 }  // namespace palvetta
