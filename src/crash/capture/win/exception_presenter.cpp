@@ -6,6 +6,7 @@
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/capture/win/run_handlers.h"
+#include "crash/capture/win/send_save_actions.h"
 #include "crash/capture/win/thread_pause.h"
 #include "crash/delivery/win/mapi_mail.h"
 #include "crash/delivery/win/report_print.h"
@@ -36,12 +37,12 @@ void ShowException(const std::shared_ptr<TISWException>& exception) {
 }
 
 void RestartAfter(const std::shared_ptr<TISWException>& exception) {
-  FinishPendingWork(exception);
+  FinishPendingWork(exception, true);
   RestartProcess(L"", true);
 }
 
 void CloseAfter(const std::shared_ptr<TISWException>& exception) {
-  FinishPendingWork(exception);
+  FinishPendingWork(exception, true);
   TerminateWithExitCode();
 }
 
@@ -84,6 +85,8 @@ TExceptionActions PresenterActions() {
   actions.Close = &CloseAfter;
   actions.RunActionHandlers = &RunActionHandlers;
   actions.RequestFreezeAnswer = &RequestFreezeAnswer;
+  actions.SendReport = &SendFromBox;
+  actions.SaveReport = &SaveFromBox;
   actions.PrintReport = &PrintExceptionReport;
   return actions;
 }

@@ -12,7 +12,7 @@ class TISWException;
 struct TExceptionActions;
 
 // The actions for every exception object: showing, restarting, closing, the handler
-// chain's user actions and the freeze box's answer.
+// chain's user actions, the freeze box's answer, and sending and saving the report.
 TExceptionActions PresenterActions();
 // Installs them; called by the exception thread's start.
 void InstallExceptionPresenter();

@@ -119,12 +119,13 @@ void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept {
   });
 }
 
-void FinishPendingWork(const std::shared_ptr<TISWException>& exception) noexcept {
+void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool waitForSending) noexcept {
   if (!exception) return;
   RunGuarded([&] {
     if (exception->GetCreateBugReport() && CompleteReportWanted(*exception)) exception->GetBugReport_();
   });
   AutoSaveIfDue(*exception, true);
+  if (waitForSending) exception->WaitForSendThread();
 }
 
 void ProcessException(const TExceptionRequest& request) noexcept {
@@ -176,7 +177,7 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   }
   if (!handled || !continuable) {
     RunGuarded([&] { DecideAutomatically(exception); });
-    if (!handled) FinishPendingWork(exception);
+    if (!handled) FinishPendingWork(exception, false);
   }
   ResetFreezeMisses();
   if (paused) RunGuarded([] { PauseOtherThreads(false, 0); });

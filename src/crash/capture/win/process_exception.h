@@ -19,9 +19,9 @@ class TISWException;
 void ProcessException(const TExceptionRequest& request) noexcept;
 
 // The exception's work that must be done before the process ends or goes on: the full
-// report when a callback or a handler must see it, and the automatic save. (Reports are not sent yet,
-// so there is no send to wait for.)
-void FinishPendingWork(const std::shared_ptr<TISWException>& exception) noexcept;
+// report when a callback or a handler must see it, and the automatic save; with
+// waitForSending (the process ends) also the end of a send running in the background.
+void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool waitForSending) noexcept;
 
 // Saves the report into the bug-report file when AutoSave says so, once per exception,
 // unless an action handler takes the saving over;

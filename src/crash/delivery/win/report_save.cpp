@@ -7,8 +7,10 @@
 #include "crash/delivery/report_file.h"
 #include "crash/delivery/report_paths.h"
 #include "crash/delivery/win/force_folders.h"
+#include "crash/delivery/win/save_dialog.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/loader_lock.h"
+#include "crash/report/win/sw_exception.h"
 #include "crash/settings/sw_settings.h"
 #include "crash/settings/win/placeholder_facts.h"
 #include "system/win/system_info.h"
@@ -145,18 +147,22 @@ std::u16string AutomaticSaveFallback(ISWSettings& settings) {
   return ReportFallbackPath(facts.SpecialFolder(pfUserAppData), facts.ModuleFileName(0), name);
 }
 
-bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, HWND /*parent*/,
+bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, HWND parent,
                       ISWSettings& settings, bool autoSave) {
   try {
     if (report.empty()) return false;
     const TReportFileRules rules = ReportFileRulesOf(settings);
     if (!fileName.empty()) return SaveInto(std::u16string(fileName), report, rules) == srSaved;
-    if (!autoSave) return false;
-    const TSaveResult saved = SaveInto(AutomaticSaveTarget(settings), report, rules);
-    if (saved != srCannotOpen) return saved == srSaved;
+    const std::u16string target = autoSave ? AutomaticSaveTarget(settings) : AskReportFileName(parent, settings);
+    if (target.empty() && !autoSave) return false;
+    TSaveResult saved = SaveInto(target, report, rules);
     // The shell folder's lookup may need the loader, which a crashed thread can hold.
-    if (LoaderLockBusy(250)) return false;
-    return SaveInto(AutomaticSaveFallback(settings), report, rules) == srSaved;
+    if (saved == srCannotOpen && !LoaderLockBusy(250)) saved = SaveInto(AutomaticSaveFallback(settings), report, rules);
+    if (saved != srSaved) return false;
+    if (autoSave) {
+      if (auto* exception = dynamic_cast<TISWException*>(&settings)) exception->SetMailWasSaved(true);
+    }
+    return true;
   } catch (...) {
     // Out of memory: the reporter reports failure by its result, never by an exception.
     return false;

@@ -17,10 +17,11 @@ class ISWSettings;
 // take turns, and a file another program holds open is waited for briefly.
 //
 // fileName given: that file, and only that one (falling back on the bug-report file would
-// store a report there twice). Otherwise, with autoSave, the automatic-save target; when
-// that cannot be opened, the fallback of report_paths.h. An empty report, or an empty
-// fileName without autoSave (the save that asks the user for a file; parent is its owner
-// window), saves nothing.
+// store a report there twice). Otherwise, with autoSave, the automatic-save target, and
+// without it the file the user picks in the save dialog (save_dialog.h; parent owns it;
+// a cancel saves nothing); when that cannot be opened, the fallback of report_paths.h.
+// An empty report saves nothing. An automatic save of an exception's report marks the
+// exception's report as saved (MailWasSaved), so that a send attaches the file as it is.
 bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, HWND parent,
                       ISWSettings& settings, bool autoSave);
 

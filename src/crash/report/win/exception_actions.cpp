@@ -46,18 +46,19 @@ void TISWException::ShowBugReport(HWND parent) {
   if (const HWND box = OwnerOrBox(parent)) PostMessageW(box, kBoxShowDetails, 0, 0);
 }
 
-// Send, save and print hand the whole report to the delivery, which is not part of the
-// reporter yet: so far they take the screenshot the delivery is to attach and tell the
-// handlers before and after, where a handler can do the delivery itself.
+// Send, save and print hand the whole report to the delivery installed above; the
+// handlers hear of each before (where one can do the delivery itself) and after.
 void TISWException::SendBugReport(HWND parent) {
   if (RunActionHandlers(eaSendBugReport, parent)) return;
   if (GetAppendScreenShot()) GetScreenShot();
+  if (const auto send = InstalledActions().SendReport) send(shared_from_this(), OwnerOrBox(parent));
   RunActionHandlers(eaSendBugReport3, parent);
   ArrowCursor();
 }
 
 void TISWException::SaveBugReport(HWND parent) {
   if (RunActionHandlers(eaSaveBugReport, parent)) return;
+  if (const auto save = InstalledActions().SaveReport) save(shared_from_this(), OwnerOrBox(parent));
   RunActionHandlers(eaSaveBugReport3, parent);
   ArrowCursor();
 }

@@ -78,6 +78,7 @@ TISWException::~TISWException() {
   // A running completion holds a reference, so none runs any more; its handle stays.
   FAbortCompleteThread = true;
   if (FCompleteTh) CloseHandle(FCompleteTh);
+  if (const HANDLE send = FSendThread.exchange(nullptr)) CloseHandle(send);
   // Only the screenshot's own thread, letting go of its reference last, comes here with
   // its handle still kept.
   if (FScreenShotTh) {
@@ -88,6 +89,17 @@ TISWException::~TISWException() {
   if (FBugReportSections) FBugReportSections->ClearExcParent();
   // The own block is no shared module block: the base must not hand it back.
   FSettings = nullptr;
+}
+
+void TISWException::SetSendThread(HANDLE thread) noexcept {
+  if (const HANDLE earlier = FSendThread.exchange(thread)) CloseHandle(earlier);
+}
+
+void TISWException::WaitForSendThread() noexcept {
+  const HANDLE send = FSendThread.exchange(nullptr);
+  if (!send) return;
+  WaitForSingleObject(send, INFINITE);
+  CloseHandle(send);
 }
 
 std::shared_ptr<TISWException> CreateSWException(const TExceptionFacts& facts,

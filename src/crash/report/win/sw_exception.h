@@ -231,6 +231,12 @@ class TISWException final : public TISWSettings,
   void SetMailWasSent(bool value) noexcept { FMailWasSent = value; }
   bool GetMailWasSaved() const noexcept { return FMailWasSaved; }
   void SetMailWasSaved(bool value) noexcept { FMailWasSaved = value; }
+  // The thread of a send of this report that runs in the background: kept here, closing
+  // the handle an earlier send left, and waited for before the process ends (the send
+  // still reads the report's temporary files and may show the mail program).
+  void SetSendThread(HANDLE thread) noexcept;
+  // Waits without limit for that thread, if any, and closes its handle.
+  void WaitForSendThread() noexcept;
   // Asked by a completion step between pieces of work.
   bool CompletionAborted() const noexcept { return FAbortCompleteThread.load(); }
   const std::atomic<bool>* AbortFlag() const noexcept { return &FAbortCompleteThread; }
@@ -336,6 +342,7 @@ class TISWException final : public TISWSettings,
   std::shared_ptr<IProgressAlert> FProgressAlert;
   bool FMailWasSent = false;
   bool FMailWasSaved = false;
+  std::atomic<HANDLE> FSendThread{nullptr};
   std::atomic<int> FFirstCompleteCallback{-1};
   std::atomic<int> FFirstAutoSave{-1};
   std::u16string FExceptClass;

@@ -17,6 +17,7 @@
 #include "crash/settings/win/module_settings.h"
 #include "crash/settings/win/placeholder_facts.h"
 #include "sample_reports.h"
+#include "support/file_dialog_driver.h"
 #include "support/temp_folder.h"
 
 namespace palvetta {
@@ -90,9 +91,43 @@ TEST_F(ReportSave, NothingIsSavedWithoutAReportOrATarget) {
   const fs::path automatic = FTemp.Path() / L"bugreport.txt";
   FSettings->SetBugReportFile(Text(automatic));
   EXPECT_FALSE(SaveReportToFile(u"", u"", nullptr, *FSettings, true));
-  // The save that asks the user where to is not automatic.
-  EXPECT_FALSE(SaveReportToFile(u"", kReport, nullptr, *FSettings, false));
+  // The save that asks the user where to saves nothing when the user cancels.
+  {
+    TFileDialogDriver user(L"save bug report", L"");
+    EXPECT_FALSE(SaveReportToFile(u"", kReport, nullptr, *FSettings, false));
+  }
   EXPECT_FALSE(fs::exists(automatic));
+}
+
+// A plain window to own the dialog.
+struct TOwner {
+  TOwner() : Window(CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                                    nullptr, nullptr, nullptr, nullptr)) {}
+  ~TOwner() { DestroyWindow(Window); }
+  HWND Window;
+};
+
+TEST_F(ReportSave, AManualSaveWritesTheFileTheUserPicksInTheSaveDialog) {
+  const fs::path automatic = FTemp.Path() / L"reports" / L"crash.txt";
+  FSettings->SetBugReportFile(Text(automatic));
+  const fs::path chosen = FTemp.Path() / L"picked" / L"mine.txt";
+  fs::create_directory(chosen.parent_path());
+  const TOwner owner;
+  bool saved = false;
+  {
+    TFileDialogDriver user(L"save bug report", chosen.wstring());
+    saved = SaveReportToFile(u"", kReport, owner.Window, *FSettings, false);
+    EXPECT_TRUE(user.Seen());
+    EXPECT_EQ(user.OfferedName(), L"crash.txt");
+    EXPECT_EQ(user.Owner(), owner.Window);
+  }
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(FileBytes(chosen), Utf16ToUtf8(kReport) + "\r\n\r\n");
+  EXPECT_FALSE(fs::exists(automatic));
+  // The dialog's title is the save button's text.
+  FSettings->SetSaveBtnCaption(u"Keep the report");
+  TFileDialogDriver user(L"Keep the report", L"");
+  EXPECT_FALSE(SaveReportToFile(u"", kReport, owner.Window, *FSettings, false));
 }
 
 TEST_F(ReportSave, AFileHeldByAnotherProgramIsWaitedFor) {
@@ -139,6 +174,30 @@ TEST_F(ReportSave, AnAutomaticSaveFallsBackOnTheApplicationDataFolder) {
   fs::remove(blocked, ignored);
   fs::remove(fallbackFolder / name, ignored);
   fs::remove(fallbackFolder, ignored);  // only when the test made it
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(written, Utf16ToUtf8(kReport) + "\r\n\r\n");
+}
+
+TEST_F(ReportSave, AManualSaveToAFileThatCannotBeOpenedGoesToTheApplicationDataFolder) {
+  const std::wstring name = L"manual-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  FSettings->SetBugReportFile(std::u16string(name.begin(), name.end()));
+  const fs::path fallback(AutomaticSaveFallback(*FSettings));
+  // A file another program holds without sharing cannot be opened.
+  const fs::path held = FTemp.Path() / L"held.txt";
+  WriteBytes(held, "");
+  const HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  bool saved = false;
+  {
+    TFileDialogDriver user(L"save bug report", held.wstring());
+    saved = SaveReportToFile(u"", kReport, nullptr, *FSettings, false);
+  }
+  CloseHandle(holder);
+  EXPECT_EQ(FileBytes(held), "");
+  const std::string written = FileBytes(fallback);
+  std::error_code ignored;
+  fs::remove(fallback, ignored);
+  fs::remove(fallback.parent_path(), ignored);  // only when the test made it
   EXPECT_TRUE(saved);
   EXPECT_EQ(written, Utf16ToUtf8(kReport) + "\r\n\r\n");
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Mail addresses as the mail transports write them into headers and envelopes.
+
+#include <string>
+#include <string_view>
+
+namespace palvetta {
+
+// The address in angle brackets, with the display name in front when withName is set:
+// "Name <box@host>". An address given without brackets is bracketed whole. The name is
+// the text before the last "<"; it is written as an atom phrase when it is one, else as a
+// quoted string (so that "," or "<" in a name cannot split the address), and as a UTF-8
+// encoded word when it holds anything beyond ASCII or alwaysUtf8 is set. Line breaks and
+// other control characters are dropped, so that no header can be injected.
+std::string FormatMailAddress(std::u16string_view address, bool withName, bool alwaysUtf8 = false);
+
+// The first address of a recipient list separated by "," or ";" (outside quotes), trimmed.
+std::u16string FirstMailAddress(std::u16string_view recipients);
+
+}  // namespace palvetta

@@ -1,0 +1,219 @@
+#include "crash/delivery/win/send_report.h"
+
+#include <string_view>
+#include <vector>
+
+#include "crash/delivery/report_text.h"
+#include "crash/delivery/transport_order.h"
+#include "crash/delivery/web_probe.h"
+#include "crash/delivery/win/attachment_files.h"
+#include "crash/delivery/win/mail_program.h"
+#include "crash/delivery/win/report_save.h"
+#include "crash/lists/sw_attachments.h"
+#include "crash/process/win/folders.h"
+#include "crash/process/win/loader_lock.h"
+#include "crash/report/win/sw_exception.h"
+#include "crash/screenshot/png_format.h"
+#include "crash/screenshot/win/wz_bitmap.h"
+#include "crash/settings/sw_settings.h"
+#include "system/win/system_info.h"
+
+namespace palvetta {
+namespace {
+
+// What the send's own thread needs; the thread owns it.
+struct TSendRecord {
+  std::u16string Report;
+  std::shared_ptr<IWzBitmap> Screenshot;
+  bool Hidden = false;
+  std::shared_ptr<TISWSettings> Settings;
+};
+
+// The temporary folder keeps the files the send reads until it is done.
+class TTempFolderHold {
+ public:
+  TTempFolderHold() noexcept { HoldReportTempFolder(); }
+  ~TTempFolderHold() { ReleaseReportTempFolder(); }
+  TTempFolderHold(const TTempFolderHold&) = delete;
+  TTempFolderHold& operator=(const TTempFolderHold&) = delete;
+};
+
+bool FileExists(const std::u16string& path) {
+  return !path.empty() && GetFileAttributesW(WidePtr(path)) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::u16string FileNamePart(const std::u16string& path) {
+  const size_t slash = path.rfind(u'\\');
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+void NotTopmost(HWND window) {
+  if (window) SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The bug-report file of the send and whether it may go once the send succeeded.
+struct TReportFile {
+  std::u16string Path;
+  bool DeleteAfter = false;
+};
+
+// Attaches a copy of the bug-report file that holds this report: the file as it is when
+// the report was saved into it already, else the file (or nothing) with the report saved
+// into the copy under the file's rules.
+TReportFile AttachReportCopy(TISWSettings& settings, TISWException* exception, const std::u16string& report,
+                             const std::u16string& tempFolder, ISWAttachments& list) {
+  TReportFile file;
+  file.Path = AutomaticSaveTarget(settings);
+  if (!FileExists(file.Path)) file.Path = AutomaticSaveFallback(settings);
+  if (tempFolder.empty() || file.Path.empty()) return file;
+  const std::u16string name = FileNamePart(file.Path);
+  std::u16string copy = tempFolder + name;
+  const bool copyFile = settings.GetAttachBugReportFile();
+  bool needSave = !(copyFile && exception && exception->GetMailWasSaved());
+  if (copyFile && CopyFileW(WidePtr(file.Path), WidePtr(copy), FALSE)) {
+    file.DeleteAfter = settings.GetDeleteBugReportFile();
+  } else {
+    DeleteFileW(WidePtr(copy));
+    needSave = true;
+  }
+  if (needSave && !SaveReportToFile(copy, report, nullptr, settings, true)) {
+    const std::string ticks = std::to_string(GetTickCount());
+    copy = tempFolder + std::u16string(ticks.begin(), ticks.end()) + name;
+    if (!SaveReportToFile(copy, report, nullptr, settings, true)) DeleteFileW(WidePtr(copy));
+  }
+  if (FileExists(copy)) {
+    list.Add(copy, settings.GetBugReportSendAs(), settings.GetBugReportZip(), u"BugReport");
+  } else {
+    file.DeleteAfter = false;
+  }
+  return file;
+}
+
+// The screenshot as a PNG in the temporary folder; empty when none was written.
+std::u16string AttachScreenshot(TISWSettings& settings, IWzBitmap& screenshot, const std::u16string& tempFolder,
+                                ISWAttachments& list) {
+  if (tempFolder.empty()) return {};
+  const std::u16string png = tempFolder + u"screenShot.png";
+  DeleteFileW(WidePtr(png));
+  if (!screenshot.SavePng(png, PngFormatOfDepth(settings.GetScreenShotDepth()))) return {};
+  list.Add(png, settings.GetScreenShotSendAs(), settings.GetScreenShotZip(), u"ScreenShot");
+  return png;
+}
+
+void AddListed(ISWAttachments& from, ISWAttachments& to) {
+  from.Lock();
+  for (int i = 0; i < from.GetItemCount(); ++i) {
+    std::u16string file, sendAs, zip, field;
+    if (from.GetItem(i, file, sendAs, zip, field)) to.Add(file, sendAs, zip, field);
+  }
+  from.Unlock();
+}
+
+bool AnyUpload(TISWSettings& settings) {
+  return settings.GetUploadToFogBugz() || settings.GetUploadToBugZilla() || settings.GetUploadToMantis() ||
+         settings.GetUploadToCustomScript();
+}
+
+int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& screenshot, HWND parent, bool inThread,
+             TISWSettings& settings, bool hidden) {
+  TTempFolderHold hold;
+  auto* exception = dynamic_cast<TISWException*>(&settings);
+  const std::u16string recipients = settings.GetMailAddr();
+  TPlaceholderValues values;
+  values.ExceptClass = ReportFieldValue(report, u"exception class");
+  values.ExceptMsg = ReportFieldValue(report, u"exception message");
+  values.ErrorDetails = ReportSectionText(report, u"error details");
+  values.BugReport = report;
+  const std::u16string subject = settings.ExpandText(settings.GetMailSubject(), values);
+  const std::u16string body = settings.ExpandText(settings.GetMailBody(), values);
+
+  TTransportSwitches on;
+  on.Upload = AnyUpload(settings) && !settings.GetHttpServer().empty();
+  on.SmtpServer = settings.GetMailAsSmtpServer();
+  on.SmtpClient = settings.GetMailAsSmtpClient();
+  on.HasRecipients = !recipients.empty();
+  on.HasSmtpServer = !settings.GetSmtpServer().empty();
+  on.Mapi = settings.GetMailViaMapi();
+  on.Mailto = settings.GetMailViaMailto();
+  on.Hidden = hidden;
+
+  // A mail link carries no files: only the other transports get attachments.
+  const bool attach = on.SmtpServer || on.SmtpClient || AnyUpload(settings) || on.Mapi;
+  TPreparedAttachments prepared;
+  TReportFile reportFile;
+  std::u16string png;
+  if (attach) {
+    const std::u16string tempFolder = GetReportTempFolder();
+    const std::shared_ptr<ISWAttachments> list = CreateAttachments();
+    if (settings.GetAttachBugReport()) reportFile = AttachReportCopy(settings, exception, report, tempFolder, *list);
+    if (screenshot) png = AttachScreenshot(settings, *screenshot, tempFolder, *list);
+    if (const auto additional = settings.GetAdditionalAttachments()) AddListed(*additional, *list);
+    prepared = PrepareAttachmentFiles(settings, *list, inThread, hidden, parent);
+  }
+
+  TTransportSteps steps;
+  steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
+  steps.NetworkDone = [&](int result) {
+    if (prepared.Progress) prepared.Progress->Close();
+    // The mail program still reads the screenshot when it gets the report.
+    if (!png.empty() && (result == srSent || !on.Mapi)) DeleteFileW(WidePtr(png));
+  };
+  const TMailProgram program = GetMailProgram();
+  if (program.Mapi) {
+    steps.Mapi = [&] { return program.Mapi(recipients, subject, body, hidden, parent, prepared.SendAs, prepared.Files); };
+  }
+  if (program.Mailto) {
+    steps.Mailto = [&] {
+      reportFile.DeleteAfter = false;
+      NotTopmost(parent);
+      return program.Mailto(recipients, subject, attach ? report : body);
+    };
+  }
+  steps.FailureMessage = [&] {
+    const std::u16string message = settings.GetSendFailureMsg();
+    MessageBoxW(parent, WidePtr(message), nullptr, MB_ICONERROR);
+  };
+  const int result = SendInOrder(on, steps);
+  if (result != srSent) return result;
+  if (exception) exception->SetMailWasSent(true);
+  if (reportFile.DeleteAfter && settings.GetDeleteBugReportFile()) {
+    SetFileAttributesW(WidePtr(reportFile.Path), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(WidePtr(reportFile.Path));
+  }
+  return result;
+}
+
+DWORD WINAPI SendThreadProc(void* param) {
+  std::unique_ptr<TSendRecord> record(static_cast<TSendRecord*>(param));
+  SendReport(record->Report, record->Screenshot, nullptr, nullptr, true, record->Settings, true, record->Hidden);
+  return 0;
+}
+
+}  // namespace
+
+int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screenshot, HWND parent, HANDLE* threadOut,
+               bool inThread, std::shared_ptr<TISWSettings> settings, bool sendInBackground, bool hidden) noexcept {
+  if (threadOut) *threadOut = nullptr;
+  try {
+    if (report.empty() || !settings) return srNotSent;
+    if (sendInBackground && !inThread && !LoaderLockBusy(250)) {
+      NotTopmost(parent);
+      auto record = std::make_unique<TSendRecord>(TSendRecord{report, screenshot, hidden, settings});
+      if (const HANDLE thread = CreateThread(nullptr, 0, &SendThreadProc, record.get(), 0, nullptr)) {
+        record.release();
+        if (threadOut) {
+          *threadOut = thread;
+        } else {
+          CloseHandle(thread);
+        }
+        return srSent;
+      }
+    }
+    return SendHere(report, screenshot, parent, inThread, *settings, hidden);
+  } catch (...) {
+    // Out of memory: a send that could not be made is one that did not happen.
+    return srNotSent;
+  }
+}
+
+}  // namespace palvetta

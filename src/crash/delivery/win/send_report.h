@@ -1,0 +1,30 @@
+#pragma once
+// Sending a bug report: what is attached, the progress window, and the transports in
+// their order (transport_order.h), on a thread of its own when asked.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace palvetta {
+
+class IWzBitmap;
+class TISWSettings;
+
+// Sends the report with the screenshot (may be null) as the settings say and answers a
+// TSendResult. An empty report is not sent.
+//
+// sendInBackground (outside the send's own thread, inThread, and while the loader lock
+// is free): parent loses its topmost state, and the send runs on a new thread that holds
+// what it needs; the answer is srSent, and its handle goes to threadOut (null when none
+// started), else it is closed. When no thread starts, the send runs here.
+//
+// hidden: no dialog, no mail link, no failure message; the progress window shows only
+// with AutoSendBox. A successful send marks an exception's report as sent
+// (MailWasSent) and, with DelBugRepFile, deletes the bug-report file whose copy went out.
+// Never throws.
+int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screenshot, HWND parent, HANDLE* threadOut,
+               bool inThread, std::shared_ptr<TISWSettings> settings, bool sendInBackground, bool hidden) noexcept;
+
+}  // namespace palvetta

@@ -1,0 +1,150 @@
+// The exception object's send and save through the presenter's actions: the report goes
+// to the delivery, a background send's thread is kept by the exception and waited for
+// before the process ends, the bug-report file goes only once the send succeeded, and
+// the save writes the file the user picks in the save dialog.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "base/utf.h"
+#include "crash/capture/win/exception_presenter.h"
+#include "crash/capture/win/process_exception.h"
+#include "crash/delivery/transport_order.h"
+#include "crash/delivery/win/mail_program.h"
+#include "crash/delivery/win/report_save.h"
+#include "crash/process/win/folders.h"
+#include "crash/report/win/short_report_exception.h"
+#include "support/file_dialog_driver.h"
+#include "support/temp_folder.h"
+
+namespace palvetta {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string Text(const fs::path& path) {
+  const std::wstring wide = path.wstring();
+  return std::u16string(wide.begin(), wide.end());
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SendSaveActions : public testing::Test {
+ protected:
+  SendSaveActions() {
+    SetExceptionActions(PresenterActions());
+    FException->SetAutoSave(false);
+    FException->SetBugReportFile(Text(FBugReportFile));
+    std::ofstream(FBugReportFile, std::ios::binary) << "date/time : earlier\r\n\r\n";
+  }
+  ~SendSaveActions() override {
+    SetExceptionActions({});
+    SetMailProgram(FSystemMail);
+    DeleteReportTempFolder();
+  }
+
+  const TMailProgram FSystemMail = GetMailProgram();
+  const std::runtime_error FObject{"the test's own failure"};
+  std::shared_ptr<TISWException> FException = ShortReportException(FObject);
+  e2e::TTempFolder FTemp;
+  fs::path FBugReportFile = FTemp.Path() / L"bugreport.txt";
+};
+
+TEST_F(SendSaveActions, ABackgroundSendIsKeptByTheExceptionAndWaitedForBeforeTheEnd) {
+  ASSERT_TRUE(FException->GetSendInBackground());
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<DWORD> sendThread{0};
+  std::atomic<bool> fileWhileSending{false};
+  std::u16string sentReport;
+  TMailProgram program;
+  program.Mapi = [&](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                     const std::vector<std::u16string>&, const std::vector<std::u16string>& files) {
+    sendThread = GetCurrentThreadId();
+    fileWhileSending = fs::exists(FBugReportFile);
+    std::ifstream in(fs::path(std::wstring(files.at(0).begin(), files.at(0).end())), std::ios::binary);
+    sentReport = Utf8ToUtf16(std::string(std::istreambuf_iterator<char>(in), {}));
+    WaitForSingleObject(release, 10000);
+    return static_cast<int>(srSent);
+  };
+  SetMailProgram(program);
+
+  FException->SendBugReport(nullptr);
+  std::atomic<bool> finished{false};
+  std::thread ending([&] {
+    FinishPendingWork(FException, true);
+    finished = true;
+  });
+  Sleep(500);
+  EXPECT_FALSE(finished);
+  EXPECT_NE(sendThread.load(), 0u);
+  EXPECT_NE(sendThread.load(), GetCurrentThreadId());
+  SetEvent(release);
+  ending.join();
+  CloseHandle(release);
+
+  EXPECT_TRUE(FException->GetMailWasSent());
+  // The copy sent holds the earlier report and this exception's complete report.
+  EXPECT_NE(sentReport.find(u"date/time : earlier"), std::u16string::npos);
+  EXPECT_NE(sentReport.find(FException->GetBugReport_()), std::u16string::npos);
+  // The file went once the send had succeeded, not before.
+  EXPECT_TRUE(fileWhileSending);
+  EXPECT_FALSE(fs::exists(FBugReportFile));
+}
+
+TEST_F(SendSaveActions, AFailedSendLeavesTheBugReportFileAndTheExceptionUnsent) {
+  TMailProgram program;
+  program.Mapi = [](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                    const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
+    return static_cast<int>(srCancelled);
+  };
+  SetMailProgram(program);
+  FException->SetSendInBackground(false);
+  FException->SendBugReport(nullptr);
+  FinishPendingWork(FException, true);
+  EXPECT_FALSE(FException->GetMailWasSent());
+  EXPECT_TRUE(fs::exists(FBugReportFile));
+}
+
+TEST_F(SendSaveActions, AReportSavedAutomaticallyIsAttachedWithTheFileAsItIs) {
+  const std::u16string report = FException->GetBugReport_();
+  EXPECT_FALSE(FException->GetMailWasSaved());
+  ASSERT_TRUE(SaveReportToFile(u"", report, nullptr, *FException, true));
+  EXPECT_TRUE(FException->GetMailWasSaved());
+  const std::string saved = FileBytes(FBugReportFile);
+  std::string sent;
+  TMailProgram program;
+  program.Mapi = [&](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                     const std::vector<std::u16string>&, const std::vector<std::u16string>& files) {
+    sent = FileBytes(fs::path(std::wstring(files.at(0).begin(), files.at(0).end())));
+    return static_cast<int>(srSent);
+  };
+  SetMailProgram(program);
+  FException->SetSendInBackground(false);
+  FException->SendBugReport(nullptr);
+  // The file holds the report once: the copy is not saved into again.
+  EXPECT_EQ(sent, saved);
+}
+
+TEST_F(SendSaveActions, TheSaveWritesTheCompleteReportIntoTheFileTheUserPicks) {
+  const fs::path chosen = FTemp.Path() / L"picked.txt";
+  const std::u16string report = FException->GetBugReport_();
+  {
+    TFileDialogDriver user(L"save bug report", chosen.wstring());
+    FException->SaveBugReport(nullptr);
+    EXPECT_TRUE(user.Seen());
+  }
+  EXPECT_EQ(FileBytes(chosen), Utf16ToUtf8(report) + "\r\n\r\n");
+  EXPECT_EQ(FileBytes(FBugReportFile), "date/time : earlier\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace palvetta
