@@ -18,7 +18,7 @@ const wchar_t* WidePtr(const std::u16string& text) { return reinterpret_cast<con
 bool RegisterPageClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_OWNDC >> 0 ? 0xC0 : 0xC0;  // CS_SAVEBITS | CS_BYTEALIGNWINDOW... as the page needs
+  windowClass.style = CS_CLASSDC | CS_PARENTDC;
   windowClass.lpfnWndProc = DefWindowProcW;  // each page puts its own procedure in place
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -114,6 +114,8 @@ TWzForm::~TWzForm() {
   }
 }
 
+IWzAssistant* TWzForm::ReadAssistant() const { return FAssistant; }
+
 TWzItem* TWzForm::ReadItem(int index) const {
   if (index < 0 || index >= ReadItemCount()) return nullptr;
   return FModel.Items[static_cast<size_t>(index)].get();
@@ -153,21 +155,15 @@ std::u16string TWzForm::ReadText(TWzEdit& edit) {
 }
 
 void TWzForm::WriteText(TWzEdit& edit, std::u16string text) {
-  edit.FText = std::move(text);
+  const std::u16string shown = text;
   const HWND window = static_cast<HWND>(edit.FHandle);
-  if (window && IsWindow(window)) {
-    const std::u16string shown = edit.FText;
-    edit.FText = ReadText(edit) == shown ? edit.FText : edit.FText;
+  if (window && IsWindow(window) && ReadText(edit) != shown) {
     edit.FText = shown;
-    std::u16string current;
-    {
-      const int length = GetWindowTextLengthW(window);
-      current.resize(static_cast<size_t>(length) + 1);
-      GetWindowTextW(window, reinterpret_cast<wchar_t*>(current.data()), length + 1);
-      current.resize(static_cast<size_t>(length));
-    }
-    if (current != shown) SetWindowTextW(window, WidePtr(shown));
+    // The window's change message tells the handlers.
+    SetWindowTextW(window, WidePtr(shown));
+    return;
   }
+  edit.FText = shown;
   Notify(nvaItemEvent, &edit);
 }
 

@@ -16,6 +16,7 @@ namespace palvetta {
 class TISWException;
 class TWzForm;
 class TWzAssistant;
+class IWzAssistant;
 
 // A page's handler: the item is null for page actions and the timer's event.
 using TWzActionHandler = void (*)(TWzForm& form, TWzAction action, TWzItem* item,
@@ -44,7 +45,7 @@ class TWzForm {
   void WriteException(std::shared_ptr<TISWException> exception) { FException = std::move(exception); }
   void* ReadData() const { return FData; }
   void WriteData(void* data) { FData = data; }
-  TWzAssistant* ReadAssistant() const { return FAssistant; }
+  IWzAssistant* ReadAssistant() const;
 
   TWzEdit* FindEdit(std::u16string_view name) const;
   TWzCheckBox* FindCheckBox(std::u16string_view name) const;
@@ -108,30 +109,49 @@ class TWzForm {
   bool FSkip = false;
 };
 
-class TWzAssistant {
+// An assistant as the settings hand it out (GetAssistant).
+class IWzAssistant {
+ public:
+  virtual ~IWzAssistant() = default;
+  virtual const std::u16string& ReadTitle() const = 0;
+  virtual void WriteTitle(std::u16string title) = 0;
+  virtual int ReadFormCount() const = 0;
+  // Null outside the range.
+  virtual TWzForm* ReadForm(int index) const = 0;
+  // The last page of that name, ignoring case.
+  virtual TWzForm* FindForm(std::u16string_view name) const = 0;
+  virtual TWzModalResult ReadModalResult() const = 0;
+  virtual TWzActionHandler ReadOnAction() const = 0;
+  virtual void WriteOnAction(TWzActionHandler handler) = 0;
+  // nvmOk after the last page, nvmCancel when a page was cancelled.
+  virtual TWzModalResult ShowModal(HWND parent) = 0;
+  virtual const std::shared_ptr<TISWException>& ReadException() const = 0;
+  virtual void* ReadData() const = 0;
+  virtual void WriteData(void* data) = 0;
+};
+
+class TWzAssistant final : public IWzAssistant {
  public:
   TWzAssistant(std::u16string title, std::shared_ptr<TISWException> exception)
       : FTitle(std::move(title)), FException(std::move(exception)) {}
   TWzAssistant(const TWzAssistant&) = delete;
   TWzAssistant& operator=(const TWzAssistant&) = delete;
 
-  const std::u16string& ReadTitle() const { return FTitle; }
-  void WriteTitle(std::u16string title);
-  int ReadFormCount() const { return static_cast<int>(FForms.size()); }
-  TWzForm* ReadForm(int index) const;
-  // The last page of that name, ignoring case.
-  TWzForm* FindForm(std::u16string_view name) const;
-  TWzModalResult ReadModalResult() const { return FModalResult; }
-  TWzActionHandler ReadOnAction() const { return FOnAction; }
-  void WriteOnAction(TWzActionHandler handler) { FOnAction = handler; }
-  const std::shared_ptr<TISWException>& ReadException() const { return FException; }
-  void* ReadData() const { return FData; }
-  void WriteData(void* data) { FData = data; }
+  const std::u16string& ReadTitle() const override { return FTitle; }
+  void WriteTitle(std::u16string title) override;
+  int ReadFormCount() const override { return static_cast<int>(FForms.size()); }
+  TWzForm* ReadForm(int index) const override;
+  TWzForm* FindForm(std::u16string_view name) const override;
+  TWzModalResult ReadModalResult() const override { return FModalResult; }
+  TWzActionHandler ReadOnAction() const override { return FOnAction; }
+  void WriteOnAction(TWzActionHandler handler) override { FOnAction = handler; }
+  const std::shared_ptr<TISWException>& ReadException() const override { return FException; }
+  void* ReadData() const override { return FData; }
+  void WriteData(void* data) override { FData = data; }
+  TWzModalResult ShowModal(HWND parent) override;
 
   // Appends a page: its step number is its position.
   TWzForm& AddForm(TWzPageModel model, TWzActionHandler handler, int steps);
-  // nvmOk after the last page, nvmCancel when a page was cancelled.
-  TWzModalResult ShowModal(HWND parent);
 
  private:
   std::u16string FTitle;
