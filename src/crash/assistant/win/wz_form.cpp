@@ -673,10 +673,17 @@ void TWzForm::DrawButton(const DRAWITEMSTRUCT& draw, const TWzButton& button) {
   }
   const HGDIOBJ old = SelectObject(dc, FButtonFont);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, textColour);
   RECT text = draw.rcItem;
   const std::u16string caption = button.ShownCaption();
-  DrawTextW(dc, WidePtr(caption), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  constexpr UINT kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (draw.itemState & ODS_DISABLED) {
+    // White alone would vanish on the light face: embossed over the shadow colour.
+    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    DrawTextW(dc, WidePtr(caption), -1, &text, kFormat);
+    OffsetRect(&text, 1, 1);
+  }
+  SetTextColor(dc, textColour);
+  DrawTextW(dc, WidePtr(caption), -1, &text, kFormat);
   SelectObject(dc, old);
 }
 
@@ -692,13 +699,16 @@ void TWzForm::DrawCheckBox(const DRAWITEMSTRUCT& draw, const TWzCheckBox& check)
   FillRectColour(dc, square, GetSysColor((draw.itemState & ODS_SELECTED) || disabled ? COLOR_BTNFACE : COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
   if (check.FChecked) {
-    const HFONT marlett = MakeFont(L"Marlett", 13, false);
-    const HGDIOBJ old = SelectObject(dc, marlett);
-    SetTextColor(dc, GetSysColor(disabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
-    RECT mark{all.left, all.top - 1, all.left + box, all.bottom - 1};
-    DrawTextW(dc, L"a", 1, &mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, old);
-    DeleteObject(marlett);
+    // Drawn, not taken from a symbol font, which a system may lack.
+    const HPEN pen = CreatePen(PS_SOLID, 2, GetSysColor(disabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
+    const int w = square.right - square.left, h = square.bottom - square.top;
+    const POINT mark[] = {{square.left + w / 5, square.top + h / 2},
+                          {square.left + w * 2 / 5, square.top + h * 3 / 4},
+                          {square.left + w * 4 / 5, square.top + h / 4}};
+    Polyline(dc, mark, 3);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
   }
   const HGDIOBJ old = SelectObject(dc, FFont);
   SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
