@@ -33,9 +33,19 @@ std::shared_ptr<TWzAssistant> LoadAssistantRes(HMODULE module, const std::u16str
                                                const std::vector<std::u16string>& forms,
                                                std::shared_ptr<TISWException> exception) {
   if (!forms.empty() && FormBytes(module, forms.front()).empty()) module = GetModuleHandleW(nullptr);
+  std::vector<std::span<const uint8_t>> bytes;
+  for (const std::u16string& name : forms) bytes.push_back(FormBytes(module, name));
+  return BuildAssistant(title, bytes, std::move(exception));
+}
+
+std::shared_ptr<TWzAssistant> BuildAssistant(const std::u16string& title,
+                                             const std::vector<std::span<const uint8_t>>& forms,
+                                             std::shared_ptr<TISWException> exception) {
   auto assistant = std::make_shared<TWzAssistant>(title, std::move(exception));
-  for (const std::u16string& name : forms) {
-    TPageReadResult read = ReadPageResource(FormBytes(module, name));
+  for (const auto& bytes : forms) {
+    TPageReadResult read = ReadPageResource(bytes);
+    // Told through the settings' alert, which a caller may replace: a damaged page is no
+    // reason to stop the assistant, and the page keeps what was read.
     if (read.UnknownType) SettingsAlert(InvalidAssistantResourceMessage(read.TypeCode));
     const TWzActionHandler handler = FindPageHandler(read.Page.OnAction);
     TWzForm& form = assistant->AddForm(std::move(read.Page), handler, static_cast<int>(forms.size()));

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,11 @@ namespace palvetta {
 std::shared_ptr<TWzAssistant> LoadAssistantRes(HMODULE module, const std::u16string& title,
                                                const std::vector<std::u16string>& forms,
                                                std::shared_ptr<TISWException> exception);
+
+// The assistant of those pages' form-resource bytes (LoadAssistantRes without the lookup).
+std::shared_ptr<TWzAssistant> BuildAssistant(const std::u16string& title,
+                                             const std::vector<std::span<const uint8_t>>& forms,
+                                             std::shared_ptr<TISWException> exception);
 
 // Makes the settings' GetAssistant build assistants with LoadAssistantRes.
 void InstallAssistantLoader();
