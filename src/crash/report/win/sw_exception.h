@@ -82,6 +82,11 @@ struct TExceptionActions {
   // For a freeze: asks the frozen main thread to answer this window with WM_NULL 777, 777
   // once it responds again.
   std::function<void(HWND)> RequestFreezeAnswer;
+  // The delivery steps of the user's send, save and print of the report (between their
+  // handler offers), installed by the layers above; the window is the parent of any dialog.
+  std::function<void(const std::shared_ptr<TISWException>&, HWND)> SendReport;
+  std::function<void(const std::shared_ptr<TISWException>&, HWND)> SaveReport;
+  std::function<void(const std::shared_ptr<TISWException>&, HWND)> PrintReport;
 };
 void SetExceptionActions(const TExceptionActions& actions);
 TExceptionActions GetExceptionActions();
