@@ -17,7 +17,7 @@ set(uses_editors ${program_base} model editors)
 set(uses_items ${program_base} model editors items)
 # The application wires the reporter in.
 set(uses_app ${program_base} crash model editors items app)
-set(crash_roles lists process settings symbols disasm stack screenshot progress report delivery dialog capture)
+set(crash_roles lists process settings symbols disasm stack screenshot progress report delivery assistant dialog capture)
 set(windows_headers windows.h commctrl.h shellapi.h shlobj.h richedit.h uxtheme.h
     commdlg.h winuser.h wingdi.h objbase.h wincrypt.h winhttp.h)
 

@@ -1,6 +1,8 @@
 // settings_resource LISTING OUTPUT: turns the readable listing of the crash reporter's
 // shipped settings into the settings resource, one object of the binary form-stream
-// format. It links no library of the program (only the header-only settings table), so
+// format. settings_resource --form LISTING OUTPUT does the same for an assistant's page:
+// "object CLASS NAME" opens an object (the page, then its items nested in it), "end"
+// closes it, and the lines between are its properties, named freely. It links no library of the program (only the header-only settings table), so
 // that a cross build can compile it for the machine it builds on.
 //
 // A listing line is "Name kind value": kind bool (true or false), int (decimal, 32
@@ -81,12 +83,12 @@ void CheckAgainstTable(const std::string& name, const std::string& kind) {
   if (kind != expected) throw TListingError{name + " is a setting of kind " + expected + ", listed as " + kind};
 }
 
-void PutEntry(std::vector<uint8_t>& out, const std::string& lineText) {
+void PutEntry(std::vector<uint8_t>& out, const std::string& lineText, bool settings) {
   std::istringstream line(lineText);
   std::string name, kind;
   line >> name >> kind;
   if (name.empty() || name.size() > 255) throw TListingError{"a name has 1 to 255 characters"};
-  if (kind == "bool" || kind == "int" || kind == "text") CheckAgainstTable(name, kind);
+  if (settings && (kind == "bool" || kind == "int" || kind == "text")) CheckAgainstTable(name, kind);
   PutShortString(out, name);
   if (kind == "bool") {
     std::string value;
@@ -122,7 +124,7 @@ std::vector<uint8_t> SettingsResource(std::istream& listing, const std::string& 
     const auto first = lineText.find_first_not_of(" \t");
     if (first == std::string::npos || lineText[first] == '#') continue;
     try {
-      PutEntry(out, lineText);
+      PutEntry(out, lineText, true);
     } catch (const TListingError& error) {
       throw TListingError{listingName + ":" + std::to_string(number) + ": " + error.Message};
     }
@@ -132,20 +134,72 @@ std::vector<uint8_t> SettingsResource(std::istream& listing, const std::string& 
   return out;
 }
 
+// An object line opens an object: its class and name, its properties follow.
+void PutObjectLine(std::vector<uint8_t>& out, const std::string& lineText, std::vector<bool>& open) {
+  std::istringstream line(lineText);
+  std::string word, className, name, rest;
+  line >> word >> className >> name;
+  if (className.empty() || name.empty() || className.size() > 255 || name.size() > 255 || (line >> rest)) {
+    throw TListingError{"an object line is: object CLASS NAME"};
+  }
+  if (!open.empty() && open.back()) {
+    out.push_back(0);  // the parent's properties end where its children begin
+    open.back() = false;
+  }
+  PutShortString(out, className);
+  PutShortString(out, name);
+  open.push_back(true);
+}
+
+std::vector<uint8_t> FormResource(std::istream& listing, const std::string& listingName) {
+  std::vector<uint8_t> out = {'T', 'P', 'F', '0'};
+  std::vector<bool> open;  // per open object: still in its properties
+  bool done = false;
+  std::string lineText;
+  int number = 1;
+  for (; std::getline(listing, lineText); ++number) {
+    if (!lineText.empty() && lineText.back() == '\r') lineText.pop_back();
+    const auto first = lineText.find_first_not_of(" \t");
+    if (first == std::string::npos || lineText[first] == '#') continue;
+    const std::string trimmed = lineText.substr(first);
+    try {
+      if (done) throw TListingError{"nothing may follow the page's object"};
+      if (trimmed.rfind("object ", 0) == 0) {
+        PutObjectLine(out, trimmed, open);
+      } else if (trimmed == "end") {
+        if (open.empty()) throw TListingError{"end without an open object"};
+        if (open.back()) out.push_back(0);
+        out.push_back(0);
+        open.pop_back();
+        done = open.empty();
+      } else {
+        if (open.empty() || !open.back()) throw TListingError{"a property belongs to an object, before its children"};
+        PutEntry(out, trimmed, false);
+      }
+    } catch (const TListingError& error) {
+      throw TListingError{listingName + ":" + std::to_string(number) + ": " + error.Message};
+    }
+  }
+  if (!done) throw TListingError{listingName + ":" + std::to_string(number) + ": the page's object is not ended"};
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: settings_resource LISTING OUTPUT\n";
+  const bool form = argc == 4 && std::string(argv[1]) == "--form";
+  if (argc != 3 && !form) {
+    std::cerr << "usage: settings_resource [--form] LISTING OUTPUT\n";
     return 2;
   }
+  if (form) ++argv;
   std::ifstream listing(argv[1], std::ios::binary);
   if (!listing) {
     std::cerr << "settings_resource: cannot read " << argv[1] << "\n";
     return 1;
   }
   try {
-    const std::vector<uint8_t> resource = SettingsResource(listing, argv[1]);
+    const std::vector<uint8_t> resource = form ? FormResource(listing, argv[1]) : SettingsResource(listing, argv[1]);
     // Written beside the target and renamed over it, so no half-written file remains.
     const std::filesystem::path output(argv[2]);
     std::filesystem::path temporary = output;

@@ -46,6 +46,10 @@ class TStreamCursor {
     for (int i = size - 1; i >= 0; --i) value = (value << 8) | (*part)[static_cast<size_t>(i)];
     return value;
   }
+  std::optional<uint8_t> Peek() const {
+    if (FPos >= FBytes.size()) return std::nullopt;
+    return FBytes[FPos];
+  }
   std::optional<std::string_view> TakeText(uint64_t count) {
     const auto part = Take(count);
     if (!part) return std::nullopt;
@@ -110,28 +114,88 @@ TValueRead ReadValue(TStreamCursor& cursor, uint8_t type, TSWProperty& prop) {
   }
 }
 
+enum TPropsRead { prEnd, prUnknown, prTruncated };
+
+// Reads properties up to their end marker.
+TPropsRead ReadProperties(TStreamCursor& cursor, std::vector<TSWProperty>& props, uint8_t& unknownType) {
+  for (;;) {
+    const auto nameLength = cursor.TakeLittleEndian(1);
+    if (!nameLength) return prTruncated;
+    if (*nameLength == 0) return prEnd;
+    const auto name = cursor.TakeText(*nameLength);
+    const auto type = cursor.TakeLittleEndian(1);
+    if (!name || !type) return prTruncated;
+    TSWProperty prop;
+    prop.Name = std::string(*name);
+    switch (ReadValue(cursor, static_cast<uint8_t>(*type), prop)) {
+      case vrRead: props.push_back(std::move(prop)); break;
+      case vrUnknown: unknownType = static_cast<uint8_t>(*type); return prUnknown;
+      case vrTruncated: return prTruncated;
+    }
+  }
+}
+
+std::optional<std::string> TakeShortText(TStreamCursor& cursor) {
+  const auto length = cursor.TakeLittleEndian(1);
+  if (!length) return std::nullopt;
+  const auto text = cursor.TakeText(*length);
+  if (!text) return std::nullopt;
+  return std::string(*text);
+}
+
+// A page nests its items one level deep; a few more levels are allowed, no more.
+constexpr int kMaxNesting = 8;
+
+TFormStreamResult ReadObject(TStreamCursor& cursor, TFormObject& object, int depth) {
+  if (depth > kMaxNesting) return {fsTruncated, 0};
+  auto className = TakeShortText(cursor);
+  if (!className) return {fsTruncated, 0};
+  auto name = TakeShortText(cursor);
+  if (!name) return {fsTruncated, 0};
+  object.ClassName = std::move(*className);
+  object.Name = std::move(*name);
+  uint8_t unknownType = 0;
+  switch (ReadProperties(cursor, object.Props, unknownType)) {
+    case prEnd: break;
+    case prUnknown: return {fsUnknownType, unknownType};
+    case prTruncated: return {fsTruncated, 0};
+  }
+  for (;;) {
+    const auto peek = cursor.Peek();
+    if (!peek) return {fsTruncated, 0};
+    if (*peek == 0) {
+      cursor.Take(1);
+      return {fsComplete, 0};
+    }
+    object.Children.emplace_back();
+    const TFormStreamResult child = ReadObject(cursor, object.Children.back(), depth + 1);
+    if (child.Status != fsComplete) return child;
+  }
+}
+
 }  // namespace
+
+TFormStreamResult ReadFormStream(std::span<const uint8_t> bytes, TFormObject& root) {
+  constexpr uint8_t kSignature[] = {'T', 'P', 'F', '0'};
+  if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+    return {fsBadHeader, 0};
+  }
+  TStreamCursor cursor(bytes.subspan(sizeof kSignature));
+  return ReadObject(cursor, root, 0);
+}
 
 TFormStreamResult ReadSettingsStream(std::span<const uint8_t> bytes, std::vector<TSWProperty>& props) {
   if (bytes.size() < sizeof kHeader || std::memcmp(bytes.data(), kHeader, sizeof kHeader) != 0) {
     return {fsBadHeader, 0};
   }
   TStreamCursor cursor(bytes.subspan(sizeof kHeader));
-  for (;;) {
-    const auto nameLength = cursor.TakeLittleEndian(1);
-    if (!nameLength) return {fsTruncated, 0};
-    if (*nameLength == 0) return {fsComplete, 0};
-    const auto name = cursor.TakeText(*nameLength);
-    const auto type = cursor.TakeLittleEndian(1);
-    if (!name || !type) return {fsTruncated, 0};
-    TSWProperty prop;
-    prop.Name = std::string(*name);
-    switch (ReadValue(cursor, static_cast<uint8_t>(*type), prop)) {
-      case vrRead: props.push_back(std::move(prop)); break;
-      case vrUnknown: return {fsUnknownType, static_cast<uint8_t>(*type)};
-      case vrTruncated: return {fsTruncated, 0};
-    }
+  uint8_t unknownType = 0;
+  switch (ReadProperties(cursor, props, unknownType)) {
+    case prEnd: return {fsComplete, 0};
+    case prUnknown: return {fsUnknownType, unknownType};
+    case prTruncated: break;
   }
+  return {fsTruncated, 0};
 }
 
 std::u16string InvalidSettingsResourceMessage(uint8_t typeCode) {

@@ -1,11 +1,13 @@
 #include "crash/settings/sw_settings.h"
 
+#include <atomic>
 #include <type_traits>
 #include <unordered_map>
 
 #include "base/code_page.h"
 #include "base/delimited_list.h"
 #include "base/text_edit.h"
+#include "base/text_search.h"
 #include "base/utf.h"
 #include "crash/settings/settings_defaults.h"
 
@@ -266,7 +268,36 @@ void TISWSettings::SetPluginEnabled(std::u16string_view plugin, bool value) {
   WriteAs<std::u16string>(sidPlugins, list);
 }
 
-std::shared_ptr<IWzAssistant> TISWSettings::GetAssistant(std::u16string_view) { return nullptr; }
+namespace {
+std::atomic<TAssistantLoader> gAssistantLoader{nullptr};
+}  // namespace
+
+TAssistantLoader SetAssistantLoader(TAssistantLoader loader) noexcept { return gAssistantLoader.exchange(loader); }
+
+TAssistantPages TISWSettings::FindAssistantPages(std::u16string_view name) {
+  TAssistantPages found;
+  for (int number = 1;; ++number) {
+    const std::u16string list = GetPropStr("Assistant" + std::to_string(number));
+    if (list.empty()) return found;
+    if (!SameTextW(SubStr(list, 0, u'|'), name)) continue;
+    const bool dropScreenshot = !WillTakeScreenShot();
+    found.Title = SubStr(list, 1, u'|');
+    for (size_t index = 2; index < SubStrCount(list, u'|'); ++index) {
+      std::u16string page = SubStr(list, index, u'|');
+      if (page.empty() || (dropScreenshot && SameTextW(page, u"ScrShotForm"))) continue;
+      found.Pages.push_back(std::move(page));
+    }
+    return found;
+  }
+}
+
+std::shared_ptr<IWzAssistant> TISWSettings::GetAssistant(std::u16string_view name) {
+  const TAssistantLoader loader = gAssistantLoader.load();
+  if (!loader) return nullptr;
+  const TAssistantPages pages = FindAssistantPages(name);
+  if (pages.Title.empty() && pages.Pages.empty()) return nullptr;
+  return loader(FModule, pages, *this);
+}
 
 void TISWSettings::FillFormCache(IFormCacheAssistant& assistant) {
   std::shared_ptr<TISWFields> cache;

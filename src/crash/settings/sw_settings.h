@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "crash/lists/list_owners.h"
 #include "crash/lists/sw_attachments.h"
@@ -26,6 +27,21 @@ namespace palvetta {
 
 // An assistant built from the module's form resources (the assistant engine).
 class IWzAssistant;
+class TISWSettings;
+
+// What GetAssistant finds for an assistant's name in the settings Assistant1, ...
+struct TAssistantPages {
+  std::u16string Title;
+  std::vector<std::u16string> Pages;
+};
+
+// Builds an assistant of those pages from the module's form resources for the settings
+// object that asks (an exception object hands itself over). The assistant engine, a role
+// above the settings, installs it; without one no settings object has assistants.
+using TAssistantLoader = std::shared_ptr<IWzAssistant> (*)(uintptr_t module, const TAssistantPages& pages,
+                                                           TISWSettings& asker);
+// Installs loader and returns the one it replaces.
+TAssistantLoader SetAssistantLoader(TAssistantLoader loader) noexcept;
 
 #define PALVETTA_SW_DECLARE_PAIR(Name, Key, Kind, Default)     \
   virtual TSWKind##Kind Get##Name() = 0;              \
@@ -98,8 +114,14 @@ class TISWSettings : public ISWModuleSettings, public ISWSettingsEx, public ISet
   bool GetPluginEnabled(std::u16string_view plugin) override;
   void SetPluginEnabled(std::u16string_view plugin, bool value) override;
   std::u16string VersionVar() override { return FVersionVar; }
-  // Nothing until the assistant engine exists.
+  // The assistant of that name (ignoring case) from the module's form resources; nothing
+  // when no setting Assistant1, ... names it or no loader is installed.
   std::shared_ptr<IWzAssistant> GetAssistant(std::u16string_view name) override;
+  // The title and pages of the assistant of that name; no title and no pages when none.
+  // The screenshot page is left out when no screenshot will be taken.
+  TAssistantPages FindAssistantPages(std::u16string_view name);
+  // Whether a screenshot is taken for this object's report (an exception object knows).
+  virtual bool WillTakeScreenShot() { return GetScreenShotDepth() != 0; }
 
   bool IsValid() override { return FValid; }
   PALVETTA_SW_MODULE_GETTERS(PALVETTA_SW_OVERRIDE_GETTER)

@@ -308,3 +308,48 @@ TEST_F(SWSettings, FormCacheRestoresWhatWasEntered) {
 
 }  // namespace
 }  // namespace palvetta
+
+namespace palvetta {
+namespace {
+
+// The assistants come from Assistant1, Assistant2, ... up to the first empty one; the
+// screenshot page only when a screenshot will be taken.
+TEST_F(SWSettings, AssistantPagesAreFoundByNameIgnoringCase) {
+  FHost.Resources[Exe()] = B().Text("Assistant1", "SendAssistant|Send Assistant|ContactForm|DetailsForm|ScrShotForm")
+                               .Text("Assistant2", "SaveAssistant|Save Assistant|ContactForm")
+                               .Text("Assistant4", "Hidden|Behind a gap|ContactForm")
+                               .Int("ScrShotDepth", 24)
+                               .Bytes();
+  const auto settings = Settings(Exe());
+  TAssistantPages send = settings->FindAssistantPages(u"sendassistant");
+  EXPECT_EQ(send.Title, u"Send Assistant");
+  EXPECT_EQ(send.Pages, (std::vector<std::u16string>{u"ContactForm", u"DetailsForm", u"ScrShotForm"}));
+  EXPECT_EQ(settings->FindAssistantPages(u"SAVEASSISTANT").Pages, std::vector<std::u16string>{u"ContactForm"});
+  EXPECT_TRUE(settings->FindAssistantPages(u"Hidden").Pages.empty());  // after the first empty one
+  EXPECT_TRUE(settings->FindAssistantPages(u"Send").Title.empty());
+
+  settings->SetPropInt("ScrShotDepth", 0);
+  send = settings->FindAssistantPages(u"SendAssistant");
+  EXPECT_EQ(send.Pages, (std::vector<std::u16string>{u"ContactForm", u"DetailsForm"}));
+}
+
+TEST_F(SWSettings, AssistantsNeedAnInstalledLoader) {
+  FHost.Resources[Exe()] = B().Text("Assistant1", "A|Title|ContactForm").Bytes();
+  const auto settings = Settings(Exe());
+  static TAssistantPages asked;
+  const TAssistantLoader previous = SetAssistantLoader(nullptr);
+  EXPECT_EQ(settings->GetAssistant(u"A"), nullptr);
+  SetAssistantLoader([](uintptr_t, const TAssistantPages& pages, TISWSettings&) {
+    asked = pages;
+    return std::shared_ptr<IWzAssistant>();
+  });
+  settings->GetAssistant(u"a");
+  EXPECT_EQ(asked.Title, u"Title");
+  asked = {};
+  settings->GetAssistant(u"B");
+  EXPECT_TRUE(asked.Title.empty());  // the loader is not asked for an assistant none names
+  SetAssistantLoader(previous);
+}
+
+}  // namespace
+}  // namespace palvetta

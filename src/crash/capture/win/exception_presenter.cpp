@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include "crash/assistant/win/assistant_loader.h"
+#include "crash/assistant/win/assistant_report.h"
+#include "crash/assistant/win/form_cache_view.h"
+#include "crash/assistant/win/wz_form.h"
 #include "crash/capture/win/freeze_watcher.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
@@ -18,11 +22,25 @@
 namespace palvetta {
 namespace {
 
-// Each show setting as its box; the assistant shows the full box until assistants exist.
+// The exception's own assistant, shown without a parent; false when it has none.
+bool ShowAssistant(const std::shared_ptr<TISWException>& exception) {
+  const auto assistant = exception->GetAssistant(exception->GetShowAssistant());
+  if (!assistant) return false;
+  MessageBeep(MB_ICONHAND);
+  if (assistant->ShowModal(nullptr) == nvmOk) {
+    AssistantIntoReport(*assistant, *exception);
+    FillFormCacheFrom(*exception, *assistant);
+  }
+  return true;
+}
+
+// Each show setting as its box; an assistant that does not exist shows the full box.
 void ShowException(const std::shared_ptr<TISWException>& exception) {
   switch (exception->GetShowSetting()) {
-    case ssFullBox:
     case ssAssistant:
+      if (ShowAssistant(exception)) break;
+      [[fallthrough]];
+    case ssFullBox:
       RunExceptionBox(exception, bfFullBox, true);
       break;
     case ssDetailBox:
@@ -95,6 +113,7 @@ void InstallExceptionPresenter() {
   SetExceptionActions(PresenterActions());
   // The user's mail program may need the main thread that the pause holds.
   SetMailMainThreadHold({&ReleaseMainThread, &HoldMainThread});
+  InstallAssistantLoader();
 }
 
 }  // namespace palvetta

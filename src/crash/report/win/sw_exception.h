@@ -184,6 +184,7 @@ class TISWException final : public TISWSettings,
   bool GetCreateBugReport() const noexcept { return FCreateBugReport; }
   void SetCreateBugReport(bool value) noexcept { FCreateBugReport = value; }
   bool GetCreateScreenShot() const noexcept { return FCreateScreenShot; }
+  bool WillTakeScreenShot() override { return GetCreateScreenShot() && TISWSettings::WillTakeScreenShot(); }
   void SetCreateScreenShot(bool value) noexcept { FCreateScreenShot = value; }
   bool GetCallHandlers() const noexcept { return FCallHandlers; }
   void SetCallHandlers(bool value) noexcept { FCallHandlers = value; }

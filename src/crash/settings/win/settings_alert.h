@@ -8,6 +8,9 @@ namespace palvetta {
 
 using TSettingsAlert = void (*)(const std::u16string& text);
 
+// Tells the user through the installed alert (a damaged assistant page uses it too).
+void SettingsAlert(const std::u16string& text);
+
 // Installs alert (nullptr: the message box again) and returns the one it replaces.
 TSettingsAlert SetSettingsAlert(TSettingsAlert alert) noexcept;
 

@@ -81,6 +81,8 @@ class TWinSettingsHost final : public ISettingsHost {
 
 }  // namespace
 
+void SettingsAlert(const std::u16string& text) { Alert(text); }
+
 TSettingsAlert SetSettingsAlert(TSettingsAlert alert) noexcept {
   return gAlert.exchange(alert ? alert : ShowMessageBox);
 }

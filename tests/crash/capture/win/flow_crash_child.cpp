@@ -4,7 +4,8 @@
 // lets it go on, and notes its module's base address (hexadecimal) in "<report file>.base"
 // so that a test can place the report's addresses in the module. The fault "boxed-worker-av"
 // shows the exception box of the shipped settings and notes where its buttons are on the
-// screen in "<report file>.buttons", for a test that clicks them.
+// screen in "<report file>.buttons", for a test that clicks them; "send-assistant" also
+// notes the controls of each assistant page and the report a send goes on with.
 //
 // Each fault that a test finds in the report happens in a function of its own, so that
 // the report can be checked to point at the fault, not at whoever caught it.
@@ -15,9 +16,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/utf.h"
+
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/capture/win/exception_request.h"
 #include "crash/capture/win/exception_thread.h"
+#include "crash/capture/win/handler_registry.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/process/os_exceptions.h"
 #include "crash/report/win/sw_exception.h"
@@ -134,6 +138,52 @@ DWORD WINAPI NoteBoxButtons(void*) {
   return 1;
 }
 
+// Each page of an assistant, once it shows: "<report file>.page<N>", one line per control:
+// its id, text, and left, top, right and bottom on the screen, separated by tabs.
+DWORD WINAPI NoteAssistantPages(void*) {
+  int page = 0;
+  for (int attempt = 0; attempt < 30000; ++attempt) {
+    const HWND window = FindWindowW(L"swWzAssistantWnd", nullptr);
+    DWORD process = 0;
+    if (window) GetWindowThreadProcessId(window, &process);
+    if (!window || process != GetCurrentProcessId() || !IsWindowVisible(window)) {
+      Sleep(20);
+      continue;
+    }
+    Sleep(300);  // laid out and painted
+    std::string lines;
+    for (HWND control = GetWindow(window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+      char text[256] = {};
+      GetWindowTextA(control, text, sizeof text);
+      RECT at{};
+      GetWindowRect(control, &at);
+      lines += std::to_string(GetDlgCtrlID(control)) + "\t" + text + "\t" + std::to_string(at.left) + "\t" +
+               std::to_string(at.top) + "\t" + std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
+    }
+    ++page;
+    HANDLE file = CreateFileW((gReportFile + L".page" + std::to_wstring(page)).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
+    CloseHandle(file);
+    while (IsWindow(window)) Sleep(20);
+  }
+  return 0;
+}
+
+// When a send goes on after its assistant: the report as it is then, and the mail's
+// sender, in "<report file>.sent" (UTF-8).
+void NoteSentReport(palvetta::TExceptAction action, const std::shared_ptr<palvetta::TISWException>& exception,
+                    bool&) {
+  if (action != palvetta::eaSendBugReport3) return;
+  const std::string text = palvetta::Utf16ToUtf8(u"MailFrom: " + exception->GetMailFrom() + u"\r\n" +
+                                                 exception->GetBugReport(false, 0));
+  HANDLE file = CreateFileW((gReportFile + L".sent").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
 // 0 when the worker ended with its exception's code.
 int RunFaultingWorker(LPTHREAD_START_ROUTINE work = &FaultingWorker, DWORD expectedCode = EXCEPTION_ACCESS_VIOLATION) {
   HANDLE worker = CreateThread(nullptr, 0, work, nullptr, 0, nullptr);
@@ -233,6 +283,12 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetAutoClipboard(false);
   if (fault == L"boxed-worker-av") {
     CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
+    return RunFaultingWorker();
+  }
+  if (fault == L"send-assistant") {
+    palvetta::AddActionHandler(&NoteSentReport, palvetta::stDontSync);
+    CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
+    CloseHandle(CreateThread(nullptr, 0, &NoteAssistantPages, nullptr, 0, nullptr));
     return RunFaultingWorker();
   }
   settings->SetGeneralShowSetting(palvetta::ssNothing);

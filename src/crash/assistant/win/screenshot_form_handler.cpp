@@ -1,0 +1,125 @@
+// The screenshot page's handler. A click on the picture saves the screenshot as a BMP
+// file in the report's temporary folder and opens it with the system's "edit" verb; the
+// page's timer loads the file again whenever its stamp changes, so the page shows what
+// the user saved in the editor.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "crash/assistant/win/page_handlers.h"
+#include "crash/process/win/folders.h"
+#include "crash/report/win/sw_exception.h"
+#include "crash/screenshot/win/screen_capture.h"
+#include "crash/screenshot/win/wz_bitmap.h"
+
+namespace palvetta {
+namespace {
+
+// Kept in the page's data while the page is shown.
+struct TScreenshotWork {
+  DWORD Stamp = 0;  // the file's last write as DOS date (high word) and time
+  HANDLE Editor = nullptr;
+};
+
+std::u16string ScreenshotFile() {
+  const std::u16string folder = GetReportTempFolder();
+  return folder.empty() ? std::u16string() : folder + u"screenShot.bmp";
+}
+
+DWORD FileStamp(const std::u16string& file) {
+  WIN32_FILE_ATTRIBUTE_DATA facts{};
+  if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(file.c_str()), GetFileExInfoStandard, &facts)) return 0;
+  FILETIME local{};
+  WORD date = 0, time = 0;
+  FileTimeToLocalFileTime(&facts.ftLastWriteTime, &local);
+  FileTimeToDosDateTime(&local, &date, &time);
+  return (static_cast<DWORD>(date) << 16) | time;
+}
+
+void ShowScreenshot(TWzForm& form, TISWException& exception) {
+  if (TWzImage* image = form.FindImage(u"ScrShotImg")) form.WriteBitmap(*image, exception.GetScreenShot());
+}
+
+void OpenInEditor(TWzForm& form, TISWException& exception) {
+  TWzImage* image = form.FindImage(u"ScrShotImg");
+  const std::u16string file = ScreenshotFile();
+  if (!image || !image->FBitmap || file.empty()) return;
+  auto* work = static_cast<TScreenshotWork*>(form.ReadData());
+  if (!work) {
+    const auto shot = exception.GetScreenShot();
+    if (!shot || !shot->SaveBmp(file)) return;
+    work = new TScreenshotWork;
+    work->Stamp = FileStamp(file);
+    form.WriteData(work);
+    // the first click saves the file and opens it at once
+  }
+  if (work->Editor && WaitForSingleObject(work->Editor, 0) == WAIT_OBJECT_0) {
+    CloseHandle(work->Editor);
+    work->Editor = nullptr;
+  }
+  if (work->Editor) return;
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.hwnd = form.ReadWindow();
+  info.lpVerb = L"edit";
+  info.lpFile = reinterpret_cast<const wchar_t*>(file.c_str());
+  info.nShow = SW_SHOWMAXIMIZED;
+  if (ShellExecuteExW(&info) && info.hProcess) {
+    work->Editor = info.hProcess;
+  } else {
+    Beep(60, 60);
+  }
+}
+
+void ReloadWhenChanged(TWzForm& form, TISWException& exception) {
+  auto* work = static_cast<TScreenshotWork*>(form.ReadData());
+  const std::u16string file = ScreenshotFile();
+  if (!work || file.empty()) return;
+  const DWORD stamp = FileStamp(file);
+  if (stamp == work->Stamp) return;
+  if (auto bitmap = LoadBitmapFile(file)) {
+    work->Stamp = stamp;
+    exception.SetScreenShot(bitmap);
+    ShowScreenshot(form, exception);
+  }
+}
+
+void DropWork(TWzForm& form) {
+  auto* work = static_cast<TScreenshotWork*>(form.ReadData());
+  if (work) {
+    if (work->Editor) CloseHandle(work->Editor);  // the editor itself stays open
+    delete work;
+    form.WriteData(nullptr);
+  }
+  const std::u16string file = ScreenshotFile();
+  if (!file.empty()) DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
+}
+
+}  // namespace
+
+void HandleScreenshotForm(TWzForm& form, TWzAction action, TWzItem* item,
+                          const std::shared_ptr<TISWException>& exception) {
+  if (!exception) return;
+  TWzCheckBox* attach = form.FindCheckBox(u"AttachCheck");
+  switch (action) {
+    case nvaFormCreate:
+      ShowScreenshot(form, *exception);
+      if (attach) form.WriteChecked(*attach, exception->GetAppendScreenShot());
+      break;
+    case nvaItemEvent:
+      if (item && item->Kind() == ikImage) {
+        OpenInEditor(form, *exception);
+      } else if (!item) {
+        ReloadWhenChanged(form, *exception);
+      }
+      break;
+    case nvaFormClose:
+      DropWork(form);
+      if (attach) exception->SetAppendScreenShot(attach->FChecked);
+      break;
+    case nvaFormShow:
+      break;
+  }
+}
+
+}  // namespace palvetta
