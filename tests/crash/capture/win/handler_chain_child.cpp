@@ -214,13 +214,33 @@ int FreezeTwiceCase() {
   return 0;
 }
 
+// Whether this process shows the reporter's exception box (other tests' programs may show
+// theirs on the same display).
+bool OwnBoxShown() {
+  bool shown = false;
+  EnumWindows(
+      [](HWND window, LPARAM found) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t className[64] = {};
+        if (process != GetCurrentProcessId() || !GetClassNameW(window, className, 64) ||
+            lstrcmpW(className, L"StackwardWndClass") != 0) {
+          return TRUE;
+        }
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&shown));
+  return shown;
+}
+
 // Watches for the reporter's exception box from a thread of its own: when it shows and
 // when it is gone again.
 DWORD WINAPI BoxWatcher(void*) {
   bool seen = false;
   const ULONGLONG end = GetTickCount64() + 15000;
   while (GetTickCount64() < end) {
-    const bool shown = FindWindowW(L"StackwardWndClass", nullptr) != nullptr;
+    const bool shown = OwnBoxShown();
     if (shown && !seen) Note("freeze shown at " + std::to_string(Now()));
     if (!shown && seen) {
       Note("box closed at " + std::to_string(Now()));

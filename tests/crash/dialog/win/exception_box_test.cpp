@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -36,10 +37,27 @@ std::string ActionName(TExceptAction action) {
   return found != names.end() ? found->second : "action " + std::to_string(action);
 }
 
+// The boxes of this process: other tests' programs show theirs on the same display.
+std::vector<HWND> OwnBoxes() {
+  std::vector<HWND> boxes;
+  EnumWindows(
+      [](HWND window, LPARAM found) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t className[64] = {};
+        if (process == GetCurrentProcessId() && GetClassNameW(window, className, 64) &&
+            std::wcscmp(className, L"StackwardWndClass") == 0) {
+          reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
+}
+
 HWND WaitForBox(HWND other = nullptr) {
   for (int attempt = 0; attempt < 500; ++attempt) {
-    for (HWND box = FindWindowW(L"StackwardWndClass", nullptr); box;
-         box = FindWindowExW(nullptr, box, L"StackwardWndClass", nullptr)) {
+    for (const HWND box : OwnBoxes()) {
       if (box != other && IsWindowVisible(box)) return box;
     }
     Sleep(20);
@@ -149,8 +167,9 @@ TCalls RunBox(const std::shared_ptr<TISWException>& exception, TBoxForm form, co
     user(WaitForBox());
     // A box the user left open (a failed expectation) is closed, so that the test ends.
     for (int wait = 0; wait < 500; ++wait) {
-      const HWND left = FindWindowW(L"StackwardWndClass", nullptr);
-      if (!left) break;
+      const std::vector<HWND> boxes = OwnBoxes();
+      if (boxes.empty()) break;
+      const HWND left = boxes.front();
       if (wait >= 250) PostMessageW(left, WM_USER + 779, 0, 0);
       Sleep(20);
     }
@@ -218,7 +237,7 @@ TEST(SimpleBox, EveryWayOfEndingItDecidesAsTheExceptionAllows) {
       const TCalls calls = RunBox(MakeException(canContinue), bfSimpleBox, end.End);
       EXPECT_EQ(calls, (canContinue ? TCalls{"continue"} : TCalls{"close", "closed"}))
           << end.Case << (canContinue ? ", continuable" : ", not continuable");
-      EXPECT_FALSE(FindWindowW(L"StackwardWndClass", nullptr)) << end.Case;
+      EXPECT_TRUE(OwnBoxes().empty()) << end.Case;
     }
   }
 }

@@ -186,7 +186,11 @@ TEST_F(ProgramPlugins, ProcessesAreThoseOfToolhelpSnapshots) {
       EXPECT_FALSE(IsRunning(id)) << "a running process no snapshot has";
       continue;
     }
-    EXPECT_TRUE(named) << "listed under its name, padded";
+    // A process still starting or already ending has no image name yet or any more in the
+    // system's records, and is listed as the nameless one is.
+    const bool comingOrGoing = !before.count(id) || !after.count(id);
+    const bool nameless = line.compare(idDigits + 1, 5, u"Idle ") == 0;
+    EXPECT_TRUE(named || (comingOrGoing && nameless)) << "listed under its name, padded";
   }
   for (const auto& [id, name] : before) {
     const auto later = after.find(id);
