@@ -83,10 +83,12 @@ TEST_F(SendSaveActions, ABackgroundSendIsKeptByTheExceptionAndWaitedForBeforeThe
     FinishPendingWork(FException, true);
     finished = true;
   });
-  Sleep(500);
-  EXPECT_FALSE(finished);
+  // The send reaches the mail program on its own thread, however long a loaded machine takes.
+  for (int wait = 0; wait < 3000 && sendThread.load() == 0; ++wait) Sleep(10);
   EXPECT_NE(sendThread.load(), 0u);
   EXPECT_NE(sendThread.load(), GetCurrentThreadId());
+  Sleep(200);
+  EXPECT_FALSE(finished) << "the end did not wait for the send";
   SetEvent(release);
   ending.join();
   CloseHandle(release);
