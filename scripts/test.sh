@@ -55,6 +55,7 @@ fuzz_targets=(
   "inflate|tests/codec/inflate_fuzz|tests/codec/fuzz/seeds|4096|"
   "pe-readers|tests/pe/pe_readers_fuzz|tests/pe/fuzz/seeds|16384|"
   "settings-stream|tests/crash/settings/settings_stream_fuzz|tests/crash/settings/fuzz/seeds|4096|"
+  "assistant-page|tests/crash/assistant/page_reader_fuzz|tests/crash/assistant/fuzz/seeds|8192|"
   "packed-map|tests/crash/symbols/packed_map_fuzz|tests/crash/symbols/fuzz/packed_map_seeds|4096|"
   "pe-resources|tests/crash/symbols/pe_resources_fuzz|tests/crash/symbols/fuzz/pe_resources_seeds|8192|"
   "x86-decoder|tests/crash/disasm/decoder_fuzz|tests/crash/disasm/fuzz/seeds|1024|"
