@@ -12,13 +12,17 @@ namespace {
 
 std::atomic<HWND> gWindow{nullptr};
 std::atomic<UINT> gMessage{0};
+// The parameters of the run being sent: the message number is reachable from other
+// processes, so the receiver runs only the block this process handed over.
+std::atomic<TFireHandlersParams*> gPending{nullptr};
 
 constexpr WPARAM kRun = 0;
 constexpr WPARAM kProbe = 1;
 
 void ReceiveFireHandlers(HWND, UINT, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   PauseMeEventually();
-  if (wParam == kRun && lParam) InvokeHandlerArray(*reinterpret_cast<TFireHandlersParams*>(lParam));
+  const auto* params = reinterpret_cast<TFireHandlersParams*>(lParam);
+  if (wParam == kRun && params && params == gPending.load()) InvokeHandlerArray(*gPending.load());
   result = kHandOffAnswer;
 }
 
@@ -45,11 +49,11 @@ intptr_t SendFireHandlers(bool probe, DWORD timeoutMs, TFireHandlersParams* para
   const UINT message = gMessage;
   if (!window || !message) return 0;
   DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutW(window, message, probe ? kProbe : kRun, reinterpret_cast<LPARAM>(params), SMTO_NORMAL,
-                           timeoutMs, &answer)) {
-    return 0;
-  }
-  return static_cast<intptr_t>(answer);
+  if (!probe) gPending = params;
+  const bool sent = SendMessageTimeoutW(window, message, probe ? kProbe : kRun, reinterpret_cast<LPARAM>(params),
+                                        SMTO_NORMAL, timeoutMs, &answer) != 0;
+  if (!probe) gPending = nullptr;
+  return sent ? static_cast<intptr_t>(answer) : 0;
 }
 
 void WakeMainThread() noexcept {
