@@ -65,7 +65,8 @@ def run_case(wine, runner_exe, child, screenshots, button, extra, expected, keep
             note = report + ".buttons"
             if not wait_for(note, runner):
                 runner.kill()
-                return ["%s: the box's buttons were not noted" % button]
+                output, _ = runner.communicate(timeout=30)
+                return ["%s: the box's buttons were not noted (the runner said %r)" % (button, output.strip())]
             buttons = buttons_of(note)
             if button not in buttons:
                 runner.kill()
