@@ -66,6 +66,7 @@ class ScriptedServer:
         self.other = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)  # replies from elsewhere
         self.other.bind(("127.0.0.1", 0))
         self.questions = []
+        self.ids = []
         self.referrals = 0
         self.running = True
         self.thread = threading.Thread(target=self.serve, daemon=True)
@@ -91,6 +92,7 @@ class ScriptedServer:
         name = str(request.q.qname).rstrip(".").lower()
         kind = QTYPE[request.q.qtype]
         self.questions.append(f"{kind} {name}")
+        self.ids.append(request.header.id)
         reply = request.reply()
         first = name.split(".")[0]
         ours = self.socket
@@ -184,6 +186,8 @@ class ScriptedServerTest(unittest.TestCase):
             self.assertEqual(found[address][0], exchangers, address)
             # Each had its reply (an error or broken one counts): none waited for more.
             self.assertLess(found[address][1], WAIT_MS, address)
+        # Each query has an identifier of its own, not one a stray datagram could guess.
+        self.assertGreater(len(set(self.server.ids)), len(self.server.ids) // 2)
 
     def test_a_reply_to_another_query_is_not_taken_and_the_wait_ends(self):
         found = lookup(self.server.port, ["ann@wrongid.test"])
