@@ -17,6 +17,7 @@ packages=(
   lld-14  # links the small CodeView test DLL whose program database dbghelp reads
   libcapstone-dev gcc-mingw-w64-i686-posix  # the disassembler's reference and its 32-bit corpus
   openssl osslsigncode  # throw-away certificates and signed installers for the update tests
+  dnsmasq-base python3-dnslib  # DNS servers the mail-exchanger lookup asks in its tests
   "$@"
 )
 
