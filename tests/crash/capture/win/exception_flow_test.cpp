@@ -11,19 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "support/crash_child.h"
 
 namespace palvetta {
 namespace {
-
-constexpr DWORD kChildTimeoutMs = 60000;
-
-// Built beside this test program.
-std::wstring ChildPath() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return (std::filesystem::path(path).parent_path() / L"flow_crash_child.exe").wstring();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -88,43 +79,14 @@ struct TCrashKind {
 
 class ExceptionFlowTest : public testing::Test {
  protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    folder_ = std::filesystem::path(temp) / ("flow-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    report_ = folder_ / "bugreport.txt";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
-  std::wstring CommandLine(const std::wstring& arguments) const {
-    return L"\"" + ChildPath() + L"\" \"" + report_.wstring() + L"\" " + arguments;
-  }
-
-  // The child's exit code; ~0u when it could not start or did not end in time.
-  DWORD RunChild(const std::wstring& arguments) {
-    const e2e::TChildExit run = e2e::RunChildProcess(CommandLine(arguments), folder_, kChildTimeoutMs);
-    if (!run.Started) ADD_FAILURE() << "cannot start the child: " << run.StartError;
-    if (run.TimedOut) ADD_FAILURE() << "the child did not end in time";
-    return run.Started && !run.TimedOut ? run.ExitCode : ~0u;
-  }
-
-  std::string Report() const {
-    std::ifstream in(report_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::wstring CommandLine(const std::wstring& arguments) const { return FChild.CommandLine(arguments); }
+  DWORD RunChild(const std::wstring& arguments) { return FChild.Run(arguments); }
+  std::string Report() const { return FChild.ReportText(); }
 
   // Runs the child with the kind's fault and checks its exit code and report.
   void ExpectReported(const TCrashKind& kind) {
     SCOPED_TRACE(std::filesystem::path(kind.Fault).string());
-    std::filesystem::remove(report_);
+    std::filesystem::remove(FChild.Report());
     EXPECT_EQ(RunChild(kind.Fault), kind.ExitCode);
     const std::string report = Report();
     EXPECT_EQ(HeaderValue(report, "exception class"), kind.Class) << report.substr(0, 3000);
@@ -132,8 +94,7 @@ class ExceptionFlowTest : public testing::Test {
     EXPECT_TRUE(EndsWith(CrashedThread(report).FirstOwnFrame, kind.Function)) << report.substr(0, 4000);
   }
 
-  std::filesystem::path folder_;
-  std::filesystem::path report_;
+  e2e::TCrashChild FChild{L"flow_crash_child.exe"};
 };
 
 TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) {
@@ -162,7 +123,7 @@ TEST_F(ExceptionFlowTest, StackOverflowsAreHandedOverFromAnotherThread) {
   EXPECT_EQ(RunChild(L"worker-overflow"), 0u);
   EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
   EXPECT_NE(Report().find("RecurseWithoutEnd"), std::string::npos) << Report().substr(0, 4000);
-  std::filesystem::remove(report_);
+  std::filesystem::remove(FChild.Report());
   // The main thread waits without turning its messages: it has no stack for them.
   EXPECT_EQ(RunChild(L"main-overflow"), 1u);
   EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
@@ -170,9 +131,9 @@ TEST_F(ExceptionFlowTest, StackOverflowsAreHandedOverFromAnotherThread) {
 
 TEST_F(ExceptionFlowTest, ACaughtExceptionOrOneTheFirstFilterNamesGetsNoReport) {
   for (const wchar_t* fault : {L"caught-throw", L"filtered"}) {
-    std::filesystem::remove(report_);
+    std::filesystem::remove(FChild.Report());
     EXPECT_EQ(RunChild(fault), 0u);
-    EXPECT_FALSE(std::filesystem::exists(report_)) << Report().substr(0, 2000);
+    EXPECT_FALSE(std::filesystem::exists(FChild.Report())) << Report().substr(0, 2000);
   }
 }
 
@@ -226,7 +187,7 @@ TEST_F(ExceptionFlowTest, AFaultInsideAStepOfTheProcessingEndsThatStepOnly) {
 // say.
 TEST_F(ExceptionFlowTest, TheScreenshotIsTakenBeforeTheExceptionIsShown) {
   EXPECT_EQ(RunChild(L"screenshot"), 0u);
-  std::ifstream note(std::filesystem::path(report_.wstring() + L".shot"), std::ios::binary);
+  std::ifstream note(std::filesystem::path(FChild.Report().wstring() + L".shot"), std::ios::binary);
   std::string size;
   std::getline(note, size);
   EXPECT_EQ(size, std::to_string(GetSystemMetrics(SM_CXVIRTUALSCREEN)) + "x" +
@@ -235,7 +196,7 @@ TEST_F(ExceptionFlowTest, TheScreenshotIsTakenBeforeTheExceptionIsShown) {
 
 TEST_F(ExceptionFlowTest, ARequestNobodyWillProcessIsProcessedOnTheCrashedThread) {
   for (const wchar_t* fault : {L"pipe-closed", L"exception-thread-gone"}) {
-    std::filesystem::remove(report_);
+    std::filesystem::remove(FChild.Report());
     EXPECT_EQ(RunChild(fault), 0u);
     EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
   }
@@ -262,14 +223,14 @@ TEST_F(ExceptionFlowTest, AMainThreadCrashRestartsWithExitCode2WhenAutoRestartIs
 
   // The new instance gets the same command line, quotes and blanks as they were, and the
   // same current folder.
-  const std::filesystem::path note = report_.wstring() + L".restarted";
+  const std::filesystem::path note = FChild.Report().wstring() + L".restarted";
   for (int i = 0; i < 300 && !std::filesystem::exists(note); ++i) Sleep(100);
   Sleep(200);
   std::wstring text;
   std::ifstream raw(note, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
   text.assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
-  EXPECT_EQ(text, CommandLine(arguments) + L"\n" + folder_.wstring());
+  EXPECT_EQ(text, CommandLine(arguments) + L"\n" + FChild.Folder().wstring());
 }
 
 }  // namespace

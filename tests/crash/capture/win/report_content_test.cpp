@@ -12,19 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "support/batch_runner.h"
+#include "support/crash_child.h"
 #include "support/report_sections.h"
 
 namespace palvetta {
 namespace {
-
-constexpr DWORD kChildTimeoutMs = 60000;
-
-std::wstring ChildPath() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return (std::filesystem::path(path).parent_path() / L"report_content_child.exe").wstring();
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,53 +36,14 @@ std::string LineWith(const std::string& text, const std::string& part) {
 
 class ReportContent : public testing::Test {
  protected:
-  void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    FFolder = std::filesystem::path(temp) / ("report-content-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(FFolder);
-    std::filesystem::create_directories(FFolder);
-    FReport = FFolder / "bugreport.txt";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(FFolder, ignored);
-  }
-
-  // The child's exit code; ~0u when it did not end in time.
-  DWORD RunChild(const std::wstring& fault) {
-    std::wstring line = L"\"" + ChildPath() + L"\" \"" + FReport.wstring() + L"\" " + fault;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child{};
-    if (!e2e::StartWithRetries([&] {
-          return CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, FFolder.c_str(), &startup,
-                                &child) != FALSE;
-        })) {
-      ADD_FAILURE() << "cannot start the child: " << GetLastError();
-      return ~0u;
-    }
-    DWORD code = ~0u;
-    if (WaitForSingleObject(child.hProcess, kChildTimeoutMs) == WAIT_OBJECT_0) {
-      GetExitCodeProcess(child.hProcess, &code);
-    } else {
-      TerminateProcess(child.hProcess, 99);
-    }
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    return code;
-  }
-
   // The report of the case, its sections; the test fails when the child did not end well.
   std::vector<TReportSection> ReportOf(const std::wstring& fault) {
-    EXPECT_EQ(RunChild(fault), 0u);
-    FText = ReadFile(FReport);
+    EXPECT_EQ(FChild.Run(fault), 0u);
+    FText = FChild.ReportText();
     return ReportSections(FText);
   }
 
-  std::filesystem::path FFolder;
-  std::filesystem::path FReport;
+  e2e::TCrashChild FChild{L"report_content_child.exe"};
   std::string FText;
 };
 
@@ -98,7 +51,7 @@ TEST_F(ReportContent, AnIdleWorkerShowsItsCreatorAndTheFrameThatCreatedIt) {
   const std::vector<TReportSection> sections = ReportOf(L"idle-worker");
   unsigned long mainId = 0;
   unsigned long idleId = 0;
-  std::istringstream ids(ReadFile(FReport.wstring() + L".threads"));
+  std::istringstream ids(ReadFile(FChild.Report().wstring() + L".threads"));
   std::string word;
   ids >> word >> std::hex >> mainId >> word >> idleId;
   ASSERT_NE(idleId, 0u);
