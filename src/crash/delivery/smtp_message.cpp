@@ -78,7 +78,6 @@ std::string CrLfLines(std::u16string_view text) {
       out += text[i];
     }
   }
-  if (!out.ends_with(u"\r\n")) out += u"\r\n";
   return Utf16ToUtf8(out);
 }
 
@@ -139,7 +138,9 @@ std::string Base64Lines(std::string_view bytes) {
 
 TMailText MailTextPart(std::u16string_view body, bool alwaysUtf8) {
   std::string content = CrLfLines(body);
-  if (!alwaysUtf8 && FitsAsPlainText(content)) return {"iso-8859-1", "8bit", std::move(content)};
+  // The CRLF before the next boundary line belongs to that line, so the text keeps its
+  // own last line break.
+  if (!alwaysUtf8 && FitsAsPlainText(content)) return {"iso-8859-1", "8bit", content + "\r\n"};
   return {"utf-8", "base64", Base64Lines(content)};
 }
 

@@ -30,7 +30,8 @@ std::string Base64Lines(std::string_view bytes);
 
 // The text part of a mail: ASCII text with lines within the limit goes as it is
 // ("iso-8859-1", "8bit"), any other as Base64 lines of its UTF-8 ("utf-8", "base64").
-// Line breaks of any kind become CRLF; the content ends with CRLF.
+// Line breaks of any kind become CRLF; the content ends with a CRLF of its own, which
+// the boundary line after it takes.
 struct TMailText {
   std::string Charset;
   std::string Encoding;

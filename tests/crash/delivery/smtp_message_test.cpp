@@ -84,11 +84,11 @@ TEST(MailTextPart, AsciiAsItIsOtherTextsAsBase64OfUtf8) {
   const TCase cases[] = {
       {u"Hello\r\nworld", false, "iso-8859-1", "8bit", "Hello\r\nworld\r\n"},
       // Bare CR and LF would smuggle line ends past the server; all become CRLF.
-      {u"a\nb\rc\r\n", false, "iso-8859-1", "8bit", "a\r\nb\r\nc\r\n"},
+      {u"a\nb\rc\r\n", false, "iso-8859-1", "8bit", "a\r\nb\r\nc\r\n\r\n"},
       {u"", false, "iso-8859-1", "8bit", "\r\n"},
-      {u"caf\u00e9", false, "utf-8", "base64", "Y2Fmw6kNCg==\r\n"},
-      {u"ab", true, "utf-8", "base64", "YWINCg==\r\n"},
-      {std::u16string(u"a\0b", 3), false, "utf-8", "base64", "YQBiDQo=\r\n"},
+      {u"caf\u00e9", false, "utf-8", "base64", "Y2Fmw6k=\r\n"},
+      {u"ab", true, "utf-8", "base64", "YWI=\r\n"},
+      {std::u16string(u"a\0b", 3), false, "utf-8", "base64", "YQBi\r\n"},
   };
   for (const TCase& c : cases) {
     const TMailText text = MailTextPart(c.Body, c.AlwaysUtf8);

@@ -31,6 +31,8 @@ SENT, NOT_SENT, MAIL_PROGRAM = 0, 3, 4
 USER, PASSWORD = "ann", "s\u00e9cret"
 SUBJECT = "Bug report \u2013 Palvetta crashed: " + "long subject " * 12
 BODY = "Line 1\r\n.\r\n..two dots\r\nsome caf\u00e9\r\n" + "x" * 1500 + "\r\nlast"
+# Plain ASCII goes as it is: its lines that start with "." must arrive whole.
+ASCII_BODY = "Line 1\r\n.\r\n..two dots\r\n.\r\nQUIT\r\nlast"
 
 
 def windows_path(path):
@@ -134,7 +136,7 @@ def run_probe(wine, probe, command, argument):
     return subprocess.run([wine, probe, command, argument], timeout=180).returncode
 
 
-def check_mail(envelope, files, failures, case):
+def check_mail(envelope, body, files, failures, case):
     """The mail as Python's email package reads it against what was sent."""
     raw = envelope.original_content
     long_lines = [line for line in raw.split(b"\r\n") if len(line) > 998]
@@ -146,7 +148,7 @@ def check_mail(envelope, files, failures, case):
     if message["From"].addresses[0].display_name != "Caf\u00e9 Reporter":
         failures.append("%s: sender %r" % (case, str(message["From"])))
     text = message.get_body(("plain",)).get_content()
-    if text.replace("\r\n", "\n") != BODY.replace("\r\n", "\n") + "\n":
+    if text.replace("\r\n", "\n") != body.replace("\r\n", "\n"):
         failures.append("%s: body %r" % (case, text[:80]))
     attachments = [(part.get_filename(), part.get_payload(decode=True)) for part in message.iter_attachments()]
     expected = [(name, data) for _, name, data in files]
@@ -199,13 +201,15 @@ def main():
 
         common = [("sender", "Caf\u00e9 Reporter <reporter@example.org>"),
                   ("recipients", "Bug Desk <bugs@example.org>; second@example.org"),
-                  ("subject", SUBJECT), ("body", BODY)]
+                  ("subject", SUBJECT)]
         common += [("file", windows_path(path) + "|" + name) for path, name, _ in files]
         account = [("account", USER), ("password", PASSWORD)]
 
         # name, server, fields, exit code, recorder that gets the mail (or None)
         cases = [
             ("plain", "plain", [("server", "localhost"), ("port", str(port["plain"]))], SENT),
+            ("plain, ASCII body", "plain",
+             [("server", "localhost"), ("port", str(port["plain"])), ("body", ASCII_BODY)], SENT),
             ("STARTTLS asked, with account", "starttls",
              [("server", "localhost"), ("port", str(port["starttls"])), ("tls", "1")] + account, SENT),
             # An account is never sent in clear to a server that offers STARTTLS.
@@ -239,6 +243,8 @@ def main():
                 before = {name: len(r.mails) for name, r in servers.items()}
                 logins_before = {name: len(r.logins) for name, r in servers.items()}
                 fields_file = os.path.join(folder, "fields%d.bin" % number)
+                if not any(name == "body" for name, _ in fields):
+                    fields = fields + [("body", BODY)]
                 write_fields(fields_file, fields + common)
                 code = run_probe(wine, probe, "send", windows_path(fields_file))
                 if code != expected:
@@ -257,7 +263,7 @@ def main():
                 if len(mails) != wanted:
                     failures.append("%s: %d mails arrived, expected %d" % (case, len(mails), wanted))
                 for envelope in mails:
-                    check_mail(envelope, files, failures, case)
+                    check_mail(envelope, dict(fields)["body"], files, failures, case)
                 if any(name == "account" for name, _ in fields) and \
                         servers[server].logins[logins_before[server]:] != [("LOGIN", USER.encode(),
                                                                             PASSWORD.encode())]:
