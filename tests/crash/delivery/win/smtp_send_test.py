@@ -45,6 +45,7 @@ class Recorder:
     def __init__(self, refuse_recipients=False):
         self.mails = []
         self.logins = []
+        self.logins_in_clear = 0  # over a connection that STARTTLS did not protect
         self.refuse_recipients = refuse_recipients
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -60,6 +61,7 @@ class Recorder:
     def authenticate(self, server, session, envelope, mechanism, auth_data):
         if isinstance(auth_data, LoginPassword):
             self.logins.append((mechanism, auth_data.login, auth_data.password))
+            self.logins_in_clear += 0 if session.ssl else 1
             ok = auth_data.login == USER.encode() and auth_data.password == PASSWORD.encode()
             return AuthResult(success=ok)
         return AuthResult(success=False)
@@ -181,6 +183,7 @@ def main():
             "implicit": Recorder(),
             "untrusted": Recorder(),
             "implicit-untrusted": Recorder(),
+            "lenient": Recorder(),
             "refusing": Recorder(refuse_recipients=True),
         }
         controllers = {
@@ -193,6 +196,8 @@ def main():
                                auth_required=True),
             "implicit-untrusted": start(servers["implicit-untrusted"], ssl_context=untrusted,
                                         auth_required=True, auth_require_tls=False),
+            # Offers STARTTLS and takes an account without it.
+            "lenient": start(servers["lenient"], tls_context=trusted, auth_require_tls=False),
             "refusing": start(servers["refusing"]),
         }
         drop = DropInData()
@@ -215,6 +220,8 @@ def main():
             # An account is never sent in clear to a server that offers STARTTLS.
             ("STARTTLS not asked, with account", "starttls",
              [("server", "localhost"), ("port", str(port["starttls"]))] + account, SENT),
+            ("STARTTLS offered, not required, with account", "lenient",
+             [("server", "localhost"), ("port", str(port["lenient"]))] + account, SENT),
             ("implicit TLS", "implicit",
              [("server", "localhost"), ("port", str(port["implicit"])), ("ssl", "1")] + account, SENT),
             ("untrusted certificate", "untrusted",
@@ -270,6 +277,9 @@ def main():
                     failures.append("%s: no AUTH LOGIN" % case)
 
             # A send whose SMTP server cannot be trusted goes on with the mail program.
+            if servers["lenient"].logins_in_clear:
+                failures.append("an account went in clear to a server that offers STARTTLS")
+
             for case, server, expected in (("report, trusted server", "plain", SENT),
                                            ("report, untrusted server", "untrusted", MAIL_PROGRAM)):
                 before = len(servers[server].mails)
