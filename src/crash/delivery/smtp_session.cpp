@@ -43,9 +43,14 @@ bool TSmtpSession::Fail(std::string text) {
   return false;
 }
 
+bool TSmtpSession::TlsFailed(std::string text) {
+  FTlsFailed = true;
+  return Fail(std::move(text));
+}
+
 bool TSmtpSession::Open(const TSmtpLogin& login) {
   if (login.Ssl) {
-    if (!FChannel.StartTls()) return Fail("SSL failed");
+    if (!FChannel.StartTls()) return TlsFailed("SSL failed");
     FSslOk = true;
   }
   if (!ReceiveReply("220") || !Hello(login.HeloName))
@@ -59,7 +64,7 @@ bool TSmtpSession::Open(const TSmtpLogin& login) {
     if (!offered.StartTls || !Command("STARTTLS", "220")) return Fail("TLS failed");
     // Whatever came in clear after the answer is no reply of the protected session.
     FPending.clear();
-    if (!FChannel.StartTls()) return Fail("TLS failed");
+    if (!FChannel.StartTls()) return TlsFailed("TLS failed");
     FSslOk = true;
     if (!Hello(login.HeloName)) return Fail("2nd HELO failed (" + SmtpReplyFirstLine(FReply) + ")");
     offered = ParseEhloReply(FReply);
@@ -132,7 +137,8 @@ bool TSmtpSession::Finish() {
 }
 
 void TSmtpSession::Close() {
-  if (DataOpen() || !FServerOk || FQuitDone) return;
+  // A connection whose TLS did not come up carries nothing more.
+  if (DataOpen() || !FServerOk || FQuitDone || FTlsFailed) return;
   FQuitDone = true;
   Command("RSET", "250");
   Command("QUIT", "221");

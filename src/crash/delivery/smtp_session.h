@@ -90,6 +90,7 @@ class TSmtpSession {
   bool Authenticate(const TSmtpLogin& login);
   bool SendData(std::string_view data);
   bool Fail(std::string text);
+  bool TlsFailed(std::string text);
 
   ISmtpChannel& FChannel;
   std::string FPending;  // bytes received and not yet read as a reply
@@ -105,6 +106,7 @@ class TSmtpSession {
   bool FFinalNeeded = false;
   bool FFinalDone = false;
   bool FQuitDone = false;
+  bool FTlsFailed = false;
   std::string FLastError;
 };
 

@@ -139,6 +139,10 @@ TEST(TSmtpSession, OpensOnlyAsSafelyAsAskedAndNeverSendsAnAccountInClearToAServe
     TSmtpMail mail{u"me@x.org", u"", {u"to@x.org"}, u"s", u"b", "b1", {}, 0, false};
     if (!c.Opened) {
       EXPECT_FALSE(session.SendMail(mail)) << c.Name;
+      // A connection whose TLS failed carries nothing more; a plain one ends politely.
+      session.Close();
+      const bool tlsTried = c.Commands.find("<tls") != std::string::npos;
+      EXPECT_EQ(Joined(server.Commands), c.Commands + (tlsTried ? "" : "|RSET|QUIT")) << c.Name;
     }
   }
 }
