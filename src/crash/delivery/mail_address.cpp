@@ -84,15 +84,25 @@ std::string FormatMailAddress(std::u16string_view address, bool withName, bool a
   return DisplayName(name, alwaysUtf8) + " " + part;
 }
 
-std::u16string FirstMailAddress(std::u16string_view recipients) {
+std::vector<std::u16string> MailAddressList(std::u16string_view recipients) {
+  std::vector<std::u16string> list;
   bool quoted = false;
-  size_t end = 0;
-  for (; end < recipients.size(); ++end) {
-    const char16_t c = recipients[end];
+  size_t start = 0;
+  for (size_t i = 0; i <= recipients.size(); ++i) {
+    const char16_t c = i < recipients.size() ? recipients[i] : u',';
     if (c == u'"') quoted = !quoted;
-    if (!quoted && (c == u',' || c == u';')) break;
+    if (quoted && i < recipients.size()) continue;
+    if (c != u',' && c != u';') continue;
+    const std::u16string_view item = Trimmed(recipients.substr(start, i - start));
+    if (!item.empty()) list.emplace_back(item);
+    start = i + 1;
   }
-  return std::u16string(Trimmed(recipients.substr(0, end)));
+  return list;
+}
+
+std::u16string FirstMailAddress(std::u16string_view recipients) {
+  const std::vector<std::u16string> list = MailAddressList(recipients);
+  return list.empty() ? std::u16string() : list.front();
 }
 
 }  // namespace palvetta

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace palvetta {
 
@@ -14,7 +15,11 @@ namespace palvetta {
 // other control characters are dropped, so that no header can be injected.
 std::string FormatMailAddress(std::u16string_view address, bool withName, bool alwaysUtf8 = false);
 
-// The first address of a recipient list separated by "," or ";" (outside quotes), trimmed.
+// The addresses of a recipient list separated by "," or ";" (outside quotes), trimmed,
+// empty items left out.
+std::vector<std::u16string> MailAddressList(std::u16string_view recipients);
+
+// The first address of such a list (empty when it has none).
 std::u16string FirstMailAddress(std::u16string_view recipients);
 
 }  // namespace palvetta

@@ -13,12 +13,24 @@ std::u16string LowerAscii(std::u16string_view text) {
   return out;
 }
 
-std::string MakeBoundary() {
-  std::mt19937 random(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+template <class TRandom>
+std::string BoundaryFrom(TRandom& random) {
   std::uniform_int_distribution<uint32_t> below2to30(0, (1u << 30) - 1);
   std::string boundary;
   for (int i = 0; i < 3; ++i) boundary += std::to_string(below2to30(random));
   return boundary;
+}
+
+// From the system's random source, so that no report text can guess it and end a part
+// early; from the clock only where the system has none.
+std::string MakeBoundary() {
+  try {
+    std::random_device system;
+    return BoundaryFrom(system);
+  } catch (...) {
+    std::mt19937 clock(static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return BoundaryFrom(clock);
+  }
 }
 
 }  // namespace

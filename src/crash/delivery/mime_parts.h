@@ -7,7 +7,7 @@
 namespace palvetta {
 
 // The boundary between the parts of a multipart body: made once per process from three
-// pseudo-random numbers below 2^30 (seeded from the clock), written in decimal one after
+// random numbers below 2^30 (the system's random source), written in decimal one after
 // the other.
 std::string MimeBoundary();
 

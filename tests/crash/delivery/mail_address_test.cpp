@@ -48,15 +48,20 @@ TEST(FormatMailAddress, WritesANameBeyondAsciiOrAnyNameWhenAskedAsAUtf8EncodedWo
   EXPECT_EQ(FormatMailAddress(u"J\u00F6rg <j@example.org>", false), "<j@example.org>");
 }
 
-TEST(FirstMailAddress, TakesTheFirstOfAListOutsideQuotes) {
-  const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"a@x.org", u"a@x.org"},
-      {u" a@x.org , b@y.org", u"a@x.org"},
-      {u"a@x.org;b@y.org", u"a@x.org"},
-      {u"\"Smith, J\" <j@x.org>, b@y.org", u"\"Smith, J\" <j@x.org>"},
-      {u"", u""},
+TEST(MailAddressList, SplitsAtCommasAndSemicolonsOutsideQuotes) {
+  using TList = std::vector<std::u16string>;
+  const std::pair<std::u16string, TList> cases[] = {
+      {u"a@x.org", {u"a@x.org"}},
+      {u" a@x.org , b@y.org", {u"a@x.org", u"b@y.org"}},
+      {u"a@x.org;b@y.org", {u"a@x.org", u"b@y.org"}},
+      {u"\"Smith, J\" <j@x.org>, b@y.org", {u"\"Smith, J\" <j@x.org>", u"b@y.org"}},
+      {u" ; a@x.org,, ", {u"a@x.org"}},
+      {u"", {}},
   };
-  for (const auto& [list, first] : cases) EXPECT_EQ(FirstMailAddress(list), first);
+  for (const auto& [list, items] : cases) {
+    EXPECT_EQ(MailAddressList(list), items);
+    EXPECT_EQ(FirstMailAddress(list), items.empty() ? u"" : items.front());
+  }
 }
 
 TEST(FormatMailAddress, TheSenderMadeOfTheFirstRecipientIsItsBracketedAddress) {

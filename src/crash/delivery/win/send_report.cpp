@@ -3,12 +3,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf.h"
+#include "crash/delivery/mail_address.h"
 #include "crash/delivery/report_text.h"
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/web_probe.h"
 #include "crash/delivery/win/attachment_files.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
+#include "crash/delivery/win/smtp_send.h"
 #include "crash/lists/sw_attachments.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/loader_lock.h"
@@ -109,6 +112,34 @@ void AddListed(ISWAttachments& from, ISWAttachments& to) {
   from.Unlock();
 }
 
+// MailFrom, else "Stackward" with the first recipient's address; empty without either.
+std::u16string MailSender(TISWSettings& settings, const std::u16string& recipients) {
+  std::u16string sender = settings.GetMailFrom();
+  if (sender.empty() && !FirstMailAddress(recipients).empty())
+    sender = u"Stackward " + Utf8ToUtf16(FormatMailAddress(FirstMailAddress(recipients), false));
+  return sender;
+}
+
+// A send through the configured SMTP server.
+TSmtpSend SmtpClientSend(TISWSettings& settings, const std::u16string& recipients, const std::u16string& subject,
+                         const std::u16string& body, const TPreparedAttachments& prepared) {
+  TSmtpSend send;
+  send.Sender = MailSender(settings, recipients);
+  send.ReplyTo = send.Sender;
+  send.Recipients = recipients;
+  send.Server = settings.GetSmtpServer();
+  send.Port = static_cast<int>(settings.GetSmtpPort());
+  send.Ssl = settings.GetSmtpSsl();
+  send.Tls = settings.GetSmtpTls();
+  send.Account = settings.GetSmtpAccount();
+  send.Password = settings.GetSmtpPassword();
+  send.Subject = subject;
+  send.Body = body;
+  send.Files = prepared.Files;
+  send.SendAs = prepared.SendAs;
+  return send;
+}
+
 bool AnyUpload(TISWSettings& settings) {
   return settings.GetUploadToFogBugz() || settings.GetUploadToBugZilla() || settings.GetUploadToMantis() ||
          settings.GetUploadToCustomScript();
@@ -153,6 +184,10 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
 
   TTransportSteps steps;
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
+  steps.SmtpClient = [&] {
+    return SendViaSmtp(SmtpClientSend(settings, recipients, subject, body, prepared), settings,
+                       prepared.Progress.get(), nullptr);
+  };
   steps.NetworkDone = [&](int result) {
     if (prepared.Progress) prepared.Progress->Close();
     // The mail program still reads the screenshot when it gets the report.

@@ -1,0 +1,50 @@
+#pragma once
+// The connection of an SMTP session: TCP through Winsock, with TLS through Schannel once
+// started. Every wait for the network ends after the time-out.
+
+#include <string>
+#include <string_view>
+
+#include "crash/delivery/smtp_session.h"
+#include "crash/delivery/win/network_api.h"
+
+namespace palvetta {
+
+inline constexpr int kNetworkTimeoutMs = 7000;
+
+class TSmtpConnection : public ISmtpChannel {
+ public:
+  explicit TSmtpConnection(const TNetworkApi& api) : FApi(api) {}
+  // Ends TLS with its close message and closes the connection.
+  ~TSmtpConnection() override;
+  TSmtpConnection(const TSmtpConnection&) = delete;
+  TSmtpConnection& operator=(const TSmtpConnection&) = delete;
+
+  // Connects to the first address of the host that answers; false with error set.
+  bool Connect(const std::u16string& server, int port, std::string& error);
+
+  bool Send(std::string_view bytes) override;
+  bool Receive(std::string& out) override;
+  bool StartTls() override;
+
+ private:
+  bool SendRaw(std::string_view bytes);
+  // Appends what arrives in one read; false on a time-out, an error or a closed connection.
+  bool ReceiveRaw(std::string& out);
+  bool Handshake(bool renegotiation);
+  bool SendTlsShutdown();
+
+  const TNetworkApi& FApi;
+  bool FWinsockStarted = false;
+  SOCKET FSocket = INVALID_SOCKET;
+  std::u16string FServer;
+  CredHandle FCreds{};
+  bool FCredsValid = false;
+  CtxtHandle FContext{};
+  bool FContextValid = false;
+  SecPkgContext_StreamSizes FSizes{};
+  bool FTlsOk = false;
+  std::string FReceived;  // enciphered bytes not yet deciphered
+};
+
+}  // namespace palvetta

@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""Sends report mails over SMTP to aiosmtpd servers on 127.0.0.1 and reads what arrived.
+
+smtp_send_test.py WINE PROBE
+
+PROBE (smtp_probe.exe) sends with the fields of each case. The servers, their
+certificates (made by openssl for localhost, one trusted for the run in the current
+user's root store, one never trusted) and a server that drops the connection inside
+DATA are made here. Each mail that arrives is parsed by Python's email package: header
+texts, body and attachments must be what was sent, and no line may exceed 998 octets.
+"""
+
+import asyncio
+import email
+import email.policy
+import logging
+import os
+import random
+import socket
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import warnings
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+SENT, NOT_SENT, MAIL_PROGRAM = 0, 3, 4
+USER, PASSWORD = "ann", "s\u00e9cret"
+SUBJECT = "Bug report \u2013 Palvetta crashed: " + "long subject " * 12
+BODY = "Line 1\r\n.\r\n..two dots\r\nsome caf\u00e9\r\n" + "x" * 1500 + "\r\nlast"
+# Plain ASCII goes as it is: its lines that start with "." must arrive whole.
+ASCII_BODY = "Line 1\r\n.\r\n..two dots\r\n.\r\nQUIT\r\nlast"
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+class Recorder:
+    """Keeps the mails a server took; refuses recipients when asked."""
+
+    def __init__(self, refuse_recipients=False):
+        self.mails = []
+        self.logins = []
+        self.logins_in_clear = 0  # over a connection that STARTTLS did not protect
+        self.refuse_recipients = refuse_recipients
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if self.refuse_recipients:
+            return "550 5.1.1 no such user"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        self.mails.append(envelope)
+        return "250 OK queued"
+
+    def authenticate(self, server, session, envelope, mechanism, auth_data):
+        if isinstance(auth_data, LoginPassword):
+            self.logins.append((mechanism, auth_data.login, auth_data.password))
+            self.logins_in_clear += 0 if session.ssl else 1
+            ok = auth_data.login == USER.encode() and auth_data.password == PASSWORD.encode()
+            return AuthResult(success=ok)
+        return AuthResult(success=False)
+
+
+def tls_context(folder, name):
+    cert, key = os.path.join(folder, name + ".pem"), os.path.join(folder, name + ".key")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-keyout", key, "-out", cert, "-subj", "/CN=localhost",
+                    "-addext", "subjectAltName=DNS:localhost",
+                    "-addext", "extendedKeyUsage=serverAuth"],
+                   check=True, capture_output=True)
+    der = os.path.join(folder, name + ".der")
+    subprocess.run(["openssl", "x509", "-in", cert, "-outform", "der", "-out", der],
+                   check=True, capture_output=True)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    return context, der
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def start(recorder, **options):
+    options.setdefault("authenticator", recorder.authenticate)
+    controller = Controller(recorder, hostname="127.0.0.1", port=free_port(), **options)
+    controller.start()
+    return controller
+
+
+class DropInData:
+    """A server that takes the envelope, answers DATA with 354 and closes the connection
+    after the first bytes of the mail."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.port = self.listener.getsockname()[1]
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        try:
+            connection, _ = self.listener.accept()
+        except OSError:
+            return
+        with connection:
+            connection.settimeout(30)
+            reader = connection.makefile("rb")
+            connection.sendall(b"220 drop ESMTP\r\n")
+            for line in reader:
+                word = line.split(b" ")[0].split(b":")[0].strip().upper()
+                if word == b"DATA":
+                    connection.sendall(b"354 go on\r\n")
+                    reader.read(1000)
+                    return
+                connection.sendall(b"221 bye\r\n" if word == b"QUIT" else b"250 ok\r\n")
+
+    def stop(self):
+        self.listener.close()
+
+
+def write_fields(path, fields):
+    with open(path, "wb") as f:
+        for name, value in fields:
+            f.write(name.encode() + b"\0" + value.encode("utf-8") + b"\0")
+
+
+def run_probe(wine, probe, command, argument):
+    return subprocess.run([wine, probe, command, argument], timeout=180).returncode
+
+
+def check_mail(envelope, body, files, failures, case):
+    """The mail as Python's email package reads it against what was sent."""
+    raw = envelope.original_content
+    long_lines = [line for line in raw.split(b"\r\n") if len(line) > 998]
+    if long_lines:
+        failures.append("%s: %d lines over 998 octets" % (case, len(long_lines)))
+    message = email.message_from_bytes(raw, policy=email.policy.default)
+    if str(message["Subject"]) != SUBJECT:
+        failures.append("%s: subject %r" % (case, str(message["Subject"])))
+    if message["From"].addresses[0].display_name != "Caf\u00e9 Reporter":
+        failures.append("%s: sender %r" % (case, str(message["From"])))
+    text = message.get_body(("plain",)).get_content()
+    if text.replace("\r\n", "\n") != body.replace("\r\n", "\n"):
+        failures.append("%s: body %r" % (case, text[:80]))
+    attachments = [(part.get_filename(), part.get_payload(decode=True)) for part in message.iter_attachments()]
+    expected = [(name, data) for _, name, data in files]
+    if attachments != expected:
+        failures.append("%s: attachments %r" % (case, [(n, len(d)) for n, d in attachments]))
+
+
+def main():
+    wine, probe = sys.argv[1:3]
+    # aiosmtpd warns of AUTH without STARTTLS, which the implicit-TLS servers need.
+    warnings.filterwarnings("ignore")
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="smtp-send-") as folder:
+        trusted, trusted_der = tls_context(folder, "trusted")
+        untrusted, _ = tls_context(folder, "untrusted")
+        rng = random.Random(7)
+        files = [(os.path.join(folder, "report.txt"), "bugreport-\u00fcbersicht.txt",
+                  b"date/time : now\r\n.\r\nline\r\n" * 50),
+                 (os.path.join(folder, "shot.png"), "screenShot.png",
+                  bytes(rng.randrange(256) for _ in range(200000))),
+                 (os.path.join(folder, "empty.bin"), "empty.bin", b"")]
+        for path, _, data in files:
+            with open(path, "wb") as f:
+                f.write(data)
+
+        servers = {
+            "plain": Recorder(),
+            "starttls": Recorder(),
+            "implicit": Recorder(),
+            "untrusted": Recorder(),
+            "implicit-untrusted": Recorder(),
+            "lenient": Recorder(),
+            "refusing": Recorder(refuse_recipients=True),
+        }
+        controllers = {
+            "plain": start(servers["plain"]),
+            "starttls": start(servers["starttls"], tls_context=trusted, require_starttls=True,
+                              auth_required=True),
+            "implicit": start(servers["implicit"], ssl_context=trusted, auth_required=True,
+                              auth_require_tls=False),
+            "untrusted": start(servers["untrusted"], tls_context=untrusted, require_starttls=True,
+                               auth_required=True),
+            "implicit-untrusted": start(servers["implicit-untrusted"], ssl_context=untrusted,
+                                        auth_required=True, auth_require_tls=False),
+            # Offers STARTTLS and takes an account without it.
+            "lenient": start(servers["lenient"], tls_context=trusted, auth_require_tls=False),
+            "refusing": start(servers["refusing"]),
+        }
+        drop = DropInData()
+        port = {name: c.port for name, c in controllers.items()}
+        port["drop"] = drop.port
+
+        common = [("sender", "Caf\u00e9 Reporter <reporter@example.org>"),
+                  ("recipients", "Bug Desk <bugs@example.org>; second@example.org"),
+                  ("subject", SUBJECT)]
+        common += [("file", windows_path(path) + "|" + name) for path, name, _ in files]
+        account = [("account", USER), ("password", PASSWORD)]
+
+        # name, server, fields, exit code, recorder that gets the mail (or None)
+        cases = [
+            ("plain", "plain", [("server", "localhost"), ("port", str(port["plain"]))], SENT),
+            ("plain, ASCII body", "plain",
+             [("server", "localhost"), ("port", str(port["plain"])), ("body", ASCII_BODY)], SENT),
+            ("STARTTLS asked, with account", "starttls",
+             [("server", "localhost"), ("port", str(port["starttls"])), ("tls", "1")] + account, SENT),
+            # An account is never sent in clear to a server that offers STARTTLS.
+            ("STARTTLS not asked, with account", "starttls",
+             [("server", "localhost"), ("port", str(port["starttls"]))] + account, SENT),
+            ("STARTTLS offered, not required, with account", "lenient",
+             [("server", "localhost"), ("port", str(port["lenient"]))] + account, SENT),
+            ("implicit TLS", "implicit",
+             [("server", "localhost"), ("port", str(port["implicit"])), ("ssl", "1")] + account, SENT),
+            ("untrusted certificate", "untrusted",
+             [("server", "localhost"), ("port", str(port["untrusted"])), ("tls", "1")] + account, NOT_SENT),
+            ("implicit TLS, untrusted certificate", "implicit-untrusted",
+             [("server", "localhost"), ("port", str(port["implicit-untrusted"])), ("ssl", "1")] + account,
+             NOT_SENT),
+            ("certificate for another name", "starttls",
+             [("server", "127.0.0.1"), ("port", str(port["starttls"])), ("tls", "1")] + account, NOT_SENT),
+            ("TLS asked of a server without STARTTLS", "plain",
+             [("server", "localhost"), ("port", str(port["plain"])), ("tls", "1")], NOT_SENT),
+            ("wrong password", "starttls",
+             [("server", "localhost"), ("port", str(port["starttls"])), ("account", USER),
+              ("password", "nope")], NOT_SENT),
+            ("recipients refused", "refusing", [("server", "localhost"), ("port", str(port["refusing"]))],
+             NOT_SENT),
+            ("connection dropped inside DATA", None, [("server", "localhost"), ("port", str(port["drop"]))],
+             NOT_SENT),
+            ("direct to the exchangers", "plain", [("direct", str(port["plain"]))], SENT),
+        ]
+
+        if run_probe(wine, probe, "trust", windows_path(trusted_der)) != 0:
+            failures.append("the certificate could not be trusted")
+        try:
+            for number, (case, server, fields, expected) in enumerate(cases):
+                before = {name: len(r.mails) for name, r in servers.items()}
+                logins_before = {name: len(r.logins) for name, r in servers.items()}
+                fields_file = os.path.join(folder, "fields%d.bin" % number)
+                if not any(name == "body" for name, _ in fields):
+                    fields = fields + [("body", BODY)]
+                write_fields(fields_file, fields + common)
+                code = run_probe(wine, probe, "send", windows_path(fields_file))
+                if code != expected:
+                    failures.append("%s: exit code %d, expected %d" % (case, code, expected))
+                new = {name: r.mails[before[name]:] for name, r in servers.items()}
+                if expected != SENT:
+                    got = [name for name, mails in new.items() if mails]
+                    if got:
+                        failures.append("%s: a mail arrived at %s" % (case, got))
+                    if server and "untrusted" in server and servers[server].logins[logins_before[server]:]:
+                        failures.append("%s: the account went to an untrusted server" % case)
+                    continue
+                mails = new[server]
+                # Direct delivery: a session of its own for each recipient.
+                wanted = 2 if fields[0][0] == "direct" else 1
+                if len(mails) != wanted:
+                    failures.append("%s: %d mails arrived, expected %d" % (case, len(mails), wanted))
+                for envelope in mails:
+                    check_mail(envelope, dict(fields)["body"], files, failures, case)
+                if any(name == "account" for name, _ in fields) and \
+                        servers[server].logins[logins_before[server]:] != [("LOGIN", USER.encode(),
+                                                                            PASSWORD.encode())]:
+                    failures.append("%s: no AUTH LOGIN" % case)
+
+            # A send whose SMTP server cannot be trusted goes on with the mail program.
+            if servers["lenient"].logins_in_clear:
+                failures.append("an account went in clear to a server that offers STARTTLS")
+
+            for case, server, expected in (("report, trusted server", "plain", SENT),
+                                           ("report, untrusted server", "untrusted", MAIL_PROGRAM)):
+                before = len(servers[server].mails)
+                fields_file = os.path.join(folder, "report-%s.bin" % server)
+                write_fields(fields_file, [("server", "localhost"), ("port", str(port[server])),
+                                           ("tls", "1" if server == "untrusted" else "0"),
+                                           ("recipients", "bugs@example.org"),
+                                           ("bugreport", windows_path(os.path.join(folder, "bugreport.txt")))])
+                code = run_probe(wine, probe, "report", windows_path(fields_file))
+                if code != expected:
+                    failures.append("%s: exit code %d, expected %d" % (case, code, expected))
+                arrived = len(servers[server].mails) - before
+                if arrived != (1 if expected == SENT else 0):
+                    failures.append("%s: %d mails arrived" % (case, arrived))
+        finally:
+            if run_probe(wine, probe, "distrust", windows_path(trusted_der)) != 0:
+                failures.append("the certificate could not be taken out of the root store")
+            for controller in controllers.values():
+                controller.stop()
+            drop.stop()
+
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
