@@ -46,6 +46,18 @@ void ClickAt(POINT screen, int clicks) {
   }
 }
 
+void TypeCtrlC() {
+  INPUT keys[4] = {};
+  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = VK_CONTROL;
+  keys[1].ki.wVk = 'C';
+  keys[2].ki.wVk = 'C';
+  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  keys[3].ki.wVk = VK_CONTROL;
+  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(4, keys, sizeof(INPUT));
+}
+
 bool InitTestControls() {
   INITCOMMONCONTROLSEX init = {};
   init.dwSize = sizeof(init);

@@ -20,6 +20,7 @@
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
 #include "support/png_file.h"
+#include "support/ui_test_support.h"
 
 namespace palvetta {
 namespace {
@@ -275,15 +276,7 @@ std::wstring ClipboardText() {
 void PressCtrlC(HWND box) {
   WaitUntilAnswering(box);
   SetForegroundWindow(box);
-  INPUT keys[4] = {};
-  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_CONTROL;
-  keys[1].ki.wVk = 'C';
-  keys[2].ki.wVk = 'C';
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_CONTROL;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(4, keys, sizeof(INPUT));
+  TypeCtrlC();
   Sleep(300);
 }
 

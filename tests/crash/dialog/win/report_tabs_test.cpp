@@ -314,15 +314,7 @@ std::wstring CopiedWithCtrlC(HWND focus) {
   SetClipboardText(L"before");
   SetForegroundWindow(GetAncestor(focus, GA_ROOT));
   SetFocus(focus);
-  INPUT keys[4] = {};
-  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_CONTROL;
-  keys[1].ki.wVk = 'C';
-  keys[2].ki.wVk = 'C';
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_CONTROL;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(4, keys, sizeof(INPUT));
+  TypeCtrlC();
   for (int step = 0; step < 100 && ClipboardText() == L"before"; ++step) {
     Pump();
     Sleep(20);
