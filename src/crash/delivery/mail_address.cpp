@@ -95,4 +95,10 @@ std::u16string FirstMailAddress(std::u16string_view recipients) {
   return std::u16string(Trimmed(recipients.substr(0, end)));
 }
 
+std::u16string ReportSender(std::u16string_view mailFrom, std::u16string_view recipients) {
+  if (!mailFrom.empty()) return std::u16string(mailFrom);
+  if (recipients.empty()) return {};
+  return u"Stackward " + Utf8ToUtf16(FormatMailAddress(FirstMailAddress(recipients), false));
+}
+
 }  // namespace palvetta

@@ -17,4 +17,8 @@ std::string FormatMailAddress(std::u16string_view address, bool withName, bool a
 // The first address of a recipient list separated by "," or ";" (outside quotes), trimmed.
 std::u16string FirstMailAddress(std::u16string_view recipients);
 
+// The sender of a send: mailFrom when set, else "Stackward " and the first recipient's
+// address in angle brackets, else nothing.
+std::u16string ReportSender(std::u16string_view mailFrom, std::u16string_view recipients);
+
 }  // namespace palvetta

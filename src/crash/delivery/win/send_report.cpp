@@ -3,13 +3,16 @@
 #include <string_view>
 #include <vector>
 
+#include "crash/delivery/mail_address.h"
 #include "crash/delivery/report_text.h"
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/web_probe.h"
 #include "crash/delivery/win/attachment_files.h"
+#include "crash/delivery/win/http_upload.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/lists/sw_attachments.h"
+#include "crash/lists/sw_fields.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/report/win/sw_exception.h"
@@ -114,6 +117,21 @@ bool AnyUpload(TISWSettings& settings) {
          settings.GetUploadToCustomScript();
 }
 
+// The send's fields: the extra fields and the mail's own.
+std::shared_ptr<ISWFields> SendFields(TISWSettings& settings, const std::u16string& sender,
+                                      const std::u16string& subject, const std::u16string& body,
+                                      const std::u16string& recipients) {
+  const std::shared_ptr<ISWFields> additional = settings.GetAdditionalFields();
+  std::shared_ptr<ISWFields> fields = additional ? additional->Clone() : nullptr;
+  if (!fields) return fields;
+  const std::pair<std::u16string_view, const std::u16string*> mail[] = {
+      {u"MailFrom", &sender}, {u"MailSubject", &subject}, {u"MailBody", &body}, {u"MailAddr", &recipients}};
+  for (const auto& [name, value] : mail) {
+    if (!value->empty()) fields->SetContent(name, *value);
+  }
+  return fields;
+}
+
 int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& screenshot, HWND parent, bool inThread,
              TISWSettings& settings, bool hidden) {
   TTempFolderHold hold;
@@ -126,6 +144,7 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
   values.BugReport = report;
   const std::u16string subject = settings.ExpandText(settings.GetMailSubject(), values);
   const std::u16string body = settings.ExpandText(settings.GetMailBody(), values);
+  const std::u16string sender = ReportSender(settings.GetMailFrom(), recipients);
 
   TTransportSwitches on;
   on.Upload = AnyUpload(settings) && !settings.GetHttpServer().empty();
@@ -153,6 +172,10 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
 
   TTransportSteps steps;
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
+  steps.Upload = [&] {
+    const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
+    return fields && UploadReport(settings, report, sender, *fields, prepared) ? srSent : srNotSent;
+  };
   steps.NetworkDone = [&](int result) {
     if (prepared.Progress) prepared.Progress->Close();
     // The mail program still reads the screenshot when it gets the report.
