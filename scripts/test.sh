@@ -63,6 +63,7 @@ fuzz_targets=(
   "stack-scan|tests/crash/stack/stack_scan_fuzz|tests/crash/stack/fuzz/scan_seeds|2048|"
   "settings-texts|tests/crash/settings/settings_texts_fuzz|tests/crash/settings/fuzz/texts_seeds|1024|"
   "report-file|tests/crash/delivery/report_file_fuzz|tests/crash/delivery/fuzz/seeds|4096|"
+  "tracker-reply|tests/crash/delivery/tracker_reply_fuzz|tests/crash/delivery/fuzz/reply_seeds|8192|"
   "zip-directory|tests/app/zip_directory_fuzz|tests/app/fuzz/seeds|4096|"
   "update-answer|tests/app/update_answer_fuzz|tests/app/fuzz/update_answer_seeds|256|"
 )
