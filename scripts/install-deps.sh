@@ -17,6 +17,7 @@ packages=(
   lld-14  # links the small CodeView test DLL whose program database dbghelp reads
   libcapstone-dev gcc-mingw-w64-i686-posix  # the disassembler's reference and its 32-bit corpus
   openssl osslsigncode  # throw-away certificates and signed installers for the update tests
+  python3-bugzilla  # a real BugZilla client, the cross-check of the tests' BugZilla fake
   "$@"
 )
 
