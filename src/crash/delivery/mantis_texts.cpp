@@ -48,12 +48,13 @@ bool OfProject(std::u16string_view value, std::u16string_view project, const std
 
 std::string MantisCallHead(std::string_view method, const std::u16string* user, const std::u16string* password,
                            std::string_view paramsNs1, std::string_view paramsNs2, bool withFile) {
-  // The envelope declares the prefixes its parameters use, so that a namespace-aware
-  // parser reads it.
+  // The envelope declares every prefix the call uses (the referenced data stands beside
+  // the method), so that a namespace-aware parser reads it.
   std::string head =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope "
       "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+      "xmlns:ns2=\"ns2\">"
       "<SOAP-ENV:Body><ns1:" +
       std::string(method) + " xmlns:ns1=\"ns1\">";
   if (user && password) head += Text("username", *user) + Text("password", *password);
