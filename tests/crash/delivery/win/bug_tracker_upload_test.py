@@ -17,10 +17,9 @@ import os
 import subprocess
 import sys
 import tempfile
-import traceback
 
-from tracker_fakes import PASSWORD, USER, FogBugz, Mantis, base64_payloads, bugzilla_serving, MANTIS_PATH
-from upload_servers import run_probe, serving, windows_path
+from tracker_fakes import PASSWORD, USER, FogBugz, Mantis, base64_payloads, bugzilla_serving
+from upload_servers import Checks, check, run_probe, serving, windows_path
 
 TITLE = "Crash & <\"quoted\"> in Palvetta \u2013 caf\u00e9"
 DESCRIPTION = "error details: <b>&amp;</b> \"x\" 'y'\r\nsecond line & more"
@@ -29,17 +28,7 @@ REPORT = ("date/time        : 2026-12-11, 10:11:12\r\ncomputer name    : BUILDBO
           "operating system : Windows 10 x64 build 19045\r\nversion          : 1.2.3.4\r\n"
           "callstack crc    : %s\r\nexception class  : EAccessViolation\r\n\r\nmain thread:\r\n\u0444 <x>" % CRC)
 EARLIER = b"date/time : 2026-12-10\r\n\r\n"
-CHECKS = []
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
-
-
-def case(function):
-    CHECKS.append(function)
-    return function
+CHECKS = Checks()
 
 
 def prepare(folder):
@@ -66,7 +55,7 @@ def reset_report_file(folder):
         f.write(EARLIER)
 
 
-@case
+@CHECKS.case
 def bugzilla(env):
     with bugzilla_serving() as (server, fake):
         values, files = prepare(env["folder"])
@@ -94,7 +83,7 @@ def bugzilla(env):
         env["bugzilla_attachment_fields"] = sorted(fake.attachments[0])
 
 
-@case
+@CHECKS.case
 def bugzilla_fake_answers_the_real_client(env):
     """python3-bugzilla (Debian's interpreter has it) files a bug and an attachment in
     the same fake; the fields it sends are those the reporter sends."""
@@ -125,7 +114,7 @@ print(json.dumps({"id": bug.id}))
                   (sorted(fake.attachments[0]), env["bugzilla_attachment_fields"]))
 
 
-@case
+@CHECKS.case
 def mantis(env):
     fake = Mantis()
     reset_report_file(env["folder"])
@@ -149,7 +138,7 @@ def mantis(env):
         check(fake.calls.count("mc_project_get_users") == 4, fake.calls)  # the sub-projects too
 
 
-@case
+@CHECKS.case
 def fogbugz(env):
     fake = FogBugz()
     reset_report_file(env["folder"])
@@ -176,19 +165,9 @@ def fogbugz(env):
 
 def main():
     wine, probe = sys.argv[1:3]
-    failures = []
     with tempfile.TemporaryDirectory(prefix="tracker-upload-") as folder:
         env = {"wine": wine, "probe": probe, "folder": folder}
-        for function in CHECKS:
-            try:
-                function(env)
-                print("ok  ", function.__name__)
-            except Exception:
-                failures.append(function.__name__)
-                print("FAIL", function.__name__)
-                traceback.print_exc()
-    print("%d passed, %d failed" % (len(CHECKS) - len(failures), len(failures)))
-    return 1 if failures else 0
+        return CHECKS.run(env)
 
 
 if __name__ == "__main__":

@@ -17,24 +17,13 @@ import random
 import sys
 import tempfile
 import time
-import traceback
 
-from upload_servers import (field_text, form_parts, make_certificate, run_probe, serving, trusted,
-                            windows_path)
+from upload_servers import (Checks, check, field_text, form_parts, make_certificate, run_probe, serving,
+                            trusted, windows_path)
 
 SUBJECT = "Crash \u2013 Palvetta & <b>\"1.0\"</b>"
 BODY = "Line 1\r\nLine 2: 100% sure & caf\u00e9"
-CHECKS = []
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
-
-
-def case(function):
-    CHECKS.append(function)
-    return function
+CHECKS = Checks()
 
 
 def ok(exchange):
@@ -83,7 +72,7 @@ def check_form(exchange, files):
         check(data == files[name][1], "%s differs (%d bytes, %d sent)" % (name, len(data), len(files[name][1])))
 
 
-@case
+@CHECKS.case
 def form_over_http(env):
     with serving(ok) as server:
         result = run_probe(env["wine"], env["probe"], env["folder"], "post",
@@ -94,7 +83,7 @@ def form_over_http(env):
         check_form(server.exchanges[0], env["files"])
 
 
-@case
+@CHECKS.case
 def form_over_https_with_a_trusted_certificate(env):
     with serving(ok, env["trusted"]) as server:
         result = run_probe(env["wine"], env["probe"], env["folder"], "post",
@@ -104,7 +93,7 @@ def form_over_https_with_a_trusted_certificate(env):
         check_form(server.exchanges[0], env["files"])
 
 
-@case
+@CHECKS.case
 def an_untrusted_certificate_fails(env):
     with serving(ok, env["untrusted"]) as server:
         result = run_probe(env["wine"], env["probe"], env["folder"], "post",
@@ -122,7 +111,7 @@ def basic_answer(wanted):
     return answer
 
 
-@case
+@CHECKS.case
 def a_basic_challenge_is_answered_once(env):
     for password, result_wanted in (("s3cr\u00e9t", "1"), ("wrong", "0")):
         with serving(basic_answer("ann:s3cr\u00e9t".encode("utf-8"))) as server:
@@ -141,7 +130,7 @@ def a_basic_challenge_is_answered_once(env):
         check(result["result"] == "0" and len(server.exchanges) == 1, ("no account", result))
 
 
-@case
+@CHECKS.case
 def a_redirect_is_recorded_and_never_followed(env):
     for location, recorded in (("http://127.0.0.1:%d/thanks?id=5", True), ("file:///C:/windows/notepad.exe", False),
                                ("notepad.exe", False)):
@@ -158,7 +147,7 @@ def a_redirect_is_recorded_and_never_followed(env):
             check([e.path for e in server.exchanges] == ["/tools/report/upload.php"], (location, "followed"))
 
 
-@case
+@CHECKS.case
 def a_server_error_fails(env):
     for status in (500, 503):
         with serving(lambda exchange: (status, [], b"broken")) as server:
@@ -170,7 +159,7 @@ def a_server_error_fails(env):
             check(len(server.exchanges) == 1, "sent again")
 
 
-@case
+@CHECKS.case
 def a_crash_send_uploads_the_report_copy(env):
     report = "date/time     : 2026-12-11\r\ncomputer name : BOX\r\ncallstack crc : $1, $2, $3\r\n" \
              "exception class : EAccessViolation\r\n\r\nmain thread:\r\n\u0444 & <x>"
@@ -203,21 +192,11 @@ def a_crash_send_uploads_the_report_copy(env):
 
 def main():
     wine, probe, tool = sys.argv[1:4]
-    failures = []
     with tempfile.TemporaryDirectory(prefix="http-upload-") as folder:
         env = {"wine": wine, "probe": probe, "folder": folder, "files": write_files(folder),
                "trusted": make_certificate(folder, "trusted"), "untrusted": make_certificate(folder, "untrusted")}
         with trusted(wine, tool, env["trusted"][0]):
-            for function in CHECKS:
-                try:
-                    function(env)
-                    print("ok  ", function.__name__)
-                except Exception:
-                    failures.append(function.__name__)
-                    print("FAIL", function.__name__)
-                    traceback.print_exc()
-    print("%d passed, %d failed" % (len(CHECKS) - len(failures), len(failures)))
-    return 1 if failures else 0
+            return CHECKS.run(env)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@ import ssl
 import subprocess
 import tempfile
 import threading
+import traceback
 
 
 def windows_path(path):
@@ -129,3 +130,33 @@ def field_text(parts, name):
     """A text field's content decoded by its charset."""
     _, data, part = parts[name]
     return data.decode(part.get_content_charset() or "ascii")
+
+
+def check(condition, what):
+    if not condition:
+        raise AssertionError(what)
+
+
+class Checks:
+    """The test's checks in the order they are declared (@checks.case), run one after the
+    other with a shared environment; closes with the plain count line."""
+
+    def __init__(self):
+        self.functions = []
+
+    def case(self, function):
+        self.functions.append(function)
+        return function
+
+    def run(self, env):
+        failures = []
+        for function in self.functions:
+            try:
+                function(env)
+                print("ok  ", function.__name__)
+            except Exception:
+                failures.append(function.__name__)
+                print("FAIL", function.__name__)
+                traceback.print_exc()
+        print("%d passed, %d failed" % (len(self.functions) - len(failures), len(failures)))
+        return 1 if failures else 0
