@@ -123,7 +123,11 @@ std::shared_ptr<ISWFields> SendFields(TISWSettings& settings, const std::u16stri
                                       const std::u16string& recipients) {
   const std::shared_ptr<ISWFields> additional = settings.GetAdditionalFields();
   std::shared_ptr<ISWFields> fields = additional ? additional->Clone() : nullptr;
-  if (!fields) return fields;
+  if (!fields) {
+    auto empty = std::make_shared<TISWFields>();
+    empty->AcceptData();
+    fields = empty;
+  }
   const std::pair<std::u16string_view, const std::u16string*> mail[] = {
       {u"MailFrom", &sender}, {u"MailSubject", &subject}, {u"MailBody", &body}, {u"MailAddr", &recipients}};
   for (const auto& [name, value] : mail) {
@@ -174,7 +178,7 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
   steps.Upload = [&] {
     const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
-    return fields && UploadReport(settings, report, sender, *fields, prepared) ? srSent : srNotSent;
+    return UploadReport(settings, report, sender, *fields, prepared) ? srSent : srNotSent;
   };
   steps.NetworkDone = [&](int result) {
     if (prepared.Progress) prepared.Progress->Close();

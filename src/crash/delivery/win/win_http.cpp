@@ -27,6 +27,17 @@ constexpr DWORD kBase64Piece = 1536;
 // A request goes again after an authentication challenge or when WinHTTP asks for it;
 // never without end.
 constexpr int kMostAttempts = 3;
+// No answer of a script or tracker comes near this; a server sending more is not one to
+// fill a crashing process's memory.
+constexpr size_t kMostReplyBytes = 16 * 1024 * 1024;
+
+// WinHTTP from the system folder, never a planted copy beside the program: loaded so
+// before the first call, so that the linked imports bind to it. False when the system
+// has none (no WinHTTP function may be called then).
+bool SystemWinHttpLoaded() {
+  static const HMODULE library = LoadLibraryExW(L"winhttp.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return library != nullptr;
+}
 
 // The best scheme the server offers: Negotiate, NTLM, Passport, Digest, Basic.
 DWORD ChosenScheme(DWORD offered) {
@@ -97,6 +108,10 @@ bool TWinHttp::Connect() {
   if (FConnect) return true;
   if (!FAddressValid) {
     SetLastErrorText(u"The server address is not valid.");
+    return false;
+  }
+  if (!SystemWinHttpLoaded()) {
+    SetLastErrorNo();
     return false;
   }
   if (!FSession) {
@@ -290,11 +305,18 @@ bool TWinHttp::ReceiveResponse(std::string& reply) {
     SetLastErrorText(text);
   }
   if (!ok) return false;
-  if (!ReadHttpBody(FRequest.Get(), [&reply](std::string_view piece) {
-        reply.append(piece);
-        return true;
+  bool tooLong = false;
+  if (!ReadHttpBody(FRequest.Get(), [&reply, &tooLong](std::string_view piece) {
+        tooLong = reply.size() + piece.size() > kMostReplyBytes;
+        if (!tooLong) reply.append(piece);
+        return !tooLong;
       })) {
-    SetLastErrorNo();
+    if (tooLong) {
+      SetLastErrorText(u"The answer is too long.");
+    } else {
+      SetLastErrorNo();
+    }
+    reply.clear();
     return false;
   }
   return true;
