@@ -5,15 +5,17 @@ http_upload_test.py WINE PROBE TRUST_TOOL
 
 The form goes over HTTP and over HTTPS with a certificate the prefix trusts, and Python's
 email takes it apart: the fields arrive as sent, the files byte for byte. A 401 with Basic
-is answered once with the account; a redirect is an answer whose address is only recorded
-(never requested, and never one that is not http or https); a 5xx is a failure; a
-certificate nobody trusts fails. A crash's send with only the upload switched on carries
+is answered once with the account; a redirect is an answer whose address is only
+recorded (never requested, and never one that is not http or https); a 5xx is a failure;
+a certificate nobody trusts fails, and so does a server that speaks only TLS 1.1. A crash's send with only the upload switched on carries
 the report file's copy, and deletes the file only when the upload succeeded.
 """
 
 import base64
 import os
 import random
+import socket
+import ssl
 import sys
 import tempfile
 import time
@@ -96,6 +98,25 @@ def form_over_https_with_a_trusted_certificate(env):
 @CHECKS.case
 def an_untrusted_certificate_fails(env):
     with serving(ok, env["untrusted"]) as server:
+        result = run_probe(env["wine"], env["probe"], env["folder"], "post",
+                           post_values("https://localhost:%d/tools/report/upload.php" % server.server_port,
+                                       env["files"], ssl_on=True))
+        check(result["result"] == "0", result)
+        check(not server.exchanges, "a request went through")
+
+
+@CHECKS.case
+def tls_older_than_1_2_is_not_offered(env):
+    tls11 = (ssl.TLSVersion.TLSv1_1, ssl.TLSVersion.TLSv1_1)
+    with serving(ok, env["trusted"], tls_versions=tls11) as server:
+        # The server does speak TLS 1.1: a client that offers it gets through.
+        client = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+        client.check_hostname, client.verify_mode = False, ssl.CERT_NONE
+        client.minimum_version, client.maximum_version = tls11
+        client.set_ciphers("DEFAULT:@SECLEVEL=0")
+        with socket.create_connection(("127.0.0.1", server.server_port)) as raw:
+            with client.wrap_socket(raw) as tls:
+                check(tls.version() == "TLSv1.1", tls.version())
         result = run_probe(env["wine"], env["probe"], env["folder"], "post",
                            post_values("https://localhost:%d/tools/report/upload.php" % server.server_port,
                                        env["files"], ssl_on=True))

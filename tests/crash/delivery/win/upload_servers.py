@@ -53,17 +53,23 @@ class RecordingHandler(http.server.BaseHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serving(answer, certificate=None, handler=RecordingHandler):
+def serving(answer, certificate=None, handler=RecordingHandler, tls_versions=None):
     """A server on a free port of 127.0.0.1 until the block ends; with certificate
-    (certificate file, key file) it speaks TLS 1.2 or newer."""
+    (certificate file, key file) it speaks TLS 1.2 or newer, or the (lowest, highest)
+    versions given."""
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
+    # Handshakes refused on purpose end connections early: no traceback for each.
+    server.handle_error = lambda request, address: None
     server.exchanges = []
     server.lock = threading.Lock()
     server.answer = answer
     if certificate:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.minimum_version = ssl.TLSVersion.TLSv1_2
+        context.minimum_version, context.maximum_version = tls_versions or (ssl.TLSVersion.TLSv1_2,
+                                                                             ssl.TLSVersion.MAXIMUM_SUPPORTED)
+        if tls_versions:
+            context.set_ciphers("DEFAULT:@SECLEVEL=0")  # OpenSSL's default level refuses TLS 1.1
         context.load_cert_chain(*certificate)
         server.socket = context.wrap_socket(server.socket, server_side=True)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
