@@ -2,6 +2,7 @@
 
 #include "base/text_search.h"
 #include "base/utf.h"
+#include "crash/delivery/choice_lists.h"
 #include "crash/delivery/mime_parts.h"
 #include "crash/delivery/xml_values.h"
 

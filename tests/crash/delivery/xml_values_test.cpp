@@ -1,6 +1,8 @@
-// Values read out of the bug trackers' XML answers, and values written into requests.
+// Values read out of the bug trackers' XML answers, values written into requests, and
+// configured values fitted to the lists read.
 #include <gtest/gtest.h>
 
+#include "crash/delivery/choice_lists.h"
 #include "crash/delivery/xml_values.h"
 
 namespace palvetta {
