@@ -50,6 +50,10 @@ def prepare(folder):
     return values, [("bugreport.txt", report_copy), ("dump.bin", data), ("empty.log", b"")]
 
 
+def send(env, values):
+    return run_probe(env["wine"], env["probe"], env["folder"], "send", values)
+
+
 def reset_report_file(folder):
     with open(os.path.join(folder, "bugreport.txt"), "wb") as f:
         f.write(EARLIER)
@@ -61,7 +65,7 @@ def bugzilla(env):
         values, files = prepare(env["folder"])
         values += [("BugZilla", "1"), ("HttpServer", "http://127.0.0.1:%d/bugzilla/" % server.server_port),
                    ("BugTrProject", "Secret"), ("BugTrArea", "Misc"), ("BugTrAssignTo", "dev@example.org")]
-        result = run_probe(env["wine"], env["probe"], env["folder"], "send", values)
+        result = send(env, values)
         check(result["result"] == "1", result)
         check(len(fake.created) == 1, fake.created)
         bug = fake.created[0]
@@ -122,7 +126,7 @@ def mantis(env):
         values, files = prepare(env["folder"])
         values += [("Mantis", "1"), ("HttpServer", "http://127.0.0.1:%d/mantis/" % server.server_port),
                    ("BugTrProject", "palvetta"), ("BugTrArea", "crash & hang"), ("BugTrAssignTo", "dev")]
-        result = run_probe(env["wine"], env["probe"], env["folder"], "send", values)
+        result = send(env, values)
         check(result["result"] == "1", (result, fake.calls))
         check(len(fake.issues) == 1, fake.calls)
         issue = fake.issues[0]
@@ -146,7 +150,7 @@ def fogbugz(env):
         values, files = prepare(env["folder"])
         values += [("FogBugz", "1"), ("HttpServer", "http://127.0.0.1:%d/fogbugz/" % server.server_port),
                    ("BugTrProject", "palvetta"), ("BugTrArea", "Misc"), ("BugTrAssignTo", "ann lee")]
-        result = run_probe(env["wine"], env["probe"], env["folder"], "send", values)
+        result = send(env, values)
         check(result["result"] == "1", (result, fake.calls))
         check(fake.calls == ["logon", "listProjects", "listAreas", "listCategories", "listPriorities", "listPeople",
                              "logoff", "logon", "new", "logoff"], fake.calls)

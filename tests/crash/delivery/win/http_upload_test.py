@@ -46,8 +46,8 @@ def write_files(folder):
     return files
 
 
-def post_values(server_address, files, ssl_on=False, user=None, password=None):
-    values = [("Server", server_address), ("Ssl", "1" if ssl_on else "0"),
+def post_values(server_address, files, secure=False, user=None, password=None):
+    values = [("Server", server_address), ("Ssl", "1" if secure else "0"),
               ("field:MailFrom", "Ann Lee <ann@example.org>"), ("field:MailSubject", SUBJECT),
               ("field:MailBody", BODY),
               ("file:BugReport", windows_path(files["bugreport.txt"][0]) + ">bugreport.txt"),
@@ -55,6 +55,14 @@ def post_values(server_address, files, ssl_on=False, user=None, password=None):
     if user is not None:
         values += [("HttpUser", user), ("HttpPassword", password)]
     return values
+
+
+def post(env, server, secure=False, user=None, password=None):
+    """The probe's form POST to the server's upload script."""
+    address = "%s://%s:%d/tools/report/upload.php" % (
+        "https" if secure else "http", "localhost" if secure else "127.0.0.1", server.server_port)
+    return run_probe(env["wine"], env["probe"], env["folder"], "post",
+                     post_values(address, env["files"], secure, user, password))
 
 
 def check_form(exchange, files):
@@ -77,9 +85,7 @@ def check_form(exchange, files):
 @CHECKS.case
 def form_over_http(env):
     with serving(ok) as server:
-        result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                           post_values("http://127.0.0.1:%d/tools/report/upload.php" % server.server_port,
-                                       env["files"]))
+        result = post(env, server)
         check(result["result"] == "1", result)
         check(len(server.exchanges) == 1, len(server.exchanges))
         check_form(server.exchanges[0], env["files"])
@@ -88,9 +94,7 @@ def form_over_http(env):
 @CHECKS.case
 def form_over_https_with_a_trusted_certificate(env):
     with serving(ok, env["trusted"]) as server:
-        result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                           post_values("https://localhost:%d/tools/report/upload.php" % server.server_port,
-                                       env["files"], ssl_on=True))
+        result = post(env, server, secure=True)
         check(result["result"] == "1", result)
         check_form(server.exchanges[0], env["files"])
 
@@ -98,9 +102,7 @@ def form_over_https_with_a_trusted_certificate(env):
 @CHECKS.case
 def an_untrusted_certificate_fails(env):
     with serving(ok, env["untrusted"]) as server:
-        result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                           post_values("https://localhost:%d/tools/report/upload.php" % server.server_port,
-                                       env["files"], ssl_on=True))
+        result = post(env, server, secure=True)
         check(result["result"] == "0", result)
         check(not server.exchanges, "a request went through")
 
@@ -117,9 +119,7 @@ def tls_older_than_1_2_is_not_offered(env):
         with socket.create_connection(("127.0.0.1", server.server_port)) as raw:
             with client.wrap_socket(raw) as tls:
                 check(tls.version() == "TLSv1.1", tls.version())
-        result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                           post_values("https://localhost:%d/tools/report/upload.php" % server.server_port,
-                                       env["files"], ssl_on=True))
+        result = post(env, server, secure=True)
         check(result["result"] == "0", result)
         check(not server.exchanges, "a request went through")
 
@@ -136,18 +136,14 @@ def basic_answer(wanted):
 def a_basic_challenge_is_answered_once(env):
     for password, result_wanted in (("s3cr\u00e9t", "1"), ("wrong", "0")):
         with serving(basic_answer("ann:s3cr\u00e9t".encode("utf-8"))) as server:
-            result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                               post_values("http://127.0.0.1:%d/tools/report/upload.php" % server.server_port,
-                                           env["files"], user="ann", password=password))
+            result = post(env, server, user="ann", password=password)
             check(result["result"] == result_wanted, (password, result))
             check(len(server.exchanges) == 2, (password, len(server.exchanges)))
             check("Authorization" not in server.exchanges[0].headers, "credentials sent unasked")
             if result_wanted == "1":
                 check_form(server.exchanges[1], env["files"])
     with serving(basic_answer(b"ann:pw")) as server:
-        result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                           post_values("http://127.0.0.1:%d/tools/report/upload.php" % server.server_port,
-                                       env["files"]))
+        result = post(env, server)
         check(result["result"] == "0" and len(server.exchanges) == 1, ("no account", result))
 
 
@@ -158,9 +154,7 @@ def a_redirect_is_recorded_and_never_followed(env):
         with serving(lambda exchange: ok(exchange) if exchange.path != "/tools/report/upload.php" else
                      (302, [("Location", location % server.server_port if "%d" in location else location)],
                       b"")) as server:
-            result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                               post_values("http://127.0.0.1:%d/tools/report/upload.php" % server.server_port,
-                                           env["files"]))
+            result = post(env, server)
             time.sleep(1)
             where = location % server.server_port if "%d" in location else location
             check(result["result"] == "1", (location, result))
@@ -172,9 +166,7 @@ def a_redirect_is_recorded_and_never_followed(env):
 def a_server_error_fails(env):
     for status in (500, 503):
         with serving(lambda exchange: (status, [], b"broken")) as server:
-            result = run_probe(env["wine"], env["probe"], env["folder"], "post",
-                               post_values("http://127.0.0.1:%d/tools/report/upload.php" % server.server_port,
-                                           env["files"]))
+            result = post(env, server)
             check(result["result"] == "0" and result["status"] == str(status), result)
             check(str(status) in result["error"], result)
             check(len(server.exchanges) == 1, "sent again")
