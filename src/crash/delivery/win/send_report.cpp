@@ -67,7 +67,11 @@ TReportFile AttachReportCopy(TISWSettings& settings, TISWException* exception, c
                              const std::u16string& tempFolder, ISWAttachments& list) {
   TReportFile file;
   file.Path = AutomaticSaveTarget(settings);
-  if (!FileExists(file.Path)) file.Path = AutomaticSaveFallback(settings);
+  // A file named with its folder has no fallback: the copy is then made of this report
+  // alone under the file's name.
+  if (!FileExists(file.Path)) {
+    if (std::u16string fallback = AutomaticSaveFallback(settings); !fallback.empty()) file.Path = std::move(fallback);
+  }
   if (tempFolder.empty() || file.Path.empty()) return file;
   const std::u16string name = FileNamePart(file.Path);
   std::u16string copy = tempFolder + name;

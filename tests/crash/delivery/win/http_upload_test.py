@@ -174,6 +174,7 @@ def a_server_error_fails(env):
 
 @CHECKS.case
 def a_crash_send_uploads_the_report_copy(env):
+    """Of the report file, and of a file not made yet: the report alone."""
     report = "date/time     : 2026-12-11\r\ncomputer name : BOX\r\ncallstack crc : $1, $2, $3\r\n" \
              "exception class : EAccessViolation\r\n\r\nmain thread:\r\n\u0444 & <x>"
     earlier = b"date/time : 2026-12-10\r\ncallstack crc : $9, $9, $9\r\n\r\n"
@@ -201,6 +202,15 @@ def a_crash_send_uploads_the_report_copy(env):
             if sent == "0":
                 with open(report_file, "rb") as f:
                     check(f.read() == earlier, "the file itself changed")
+    missing = os.path.join(env["folder"], "not-yet", "bugreport.txt")
+    with serving(ok) as server:
+        values = [("Report", report), ("UploadViaHttp", "1"),
+                  ("HttpServer", "http://127.0.0.1:%d/script/" % server.server_port),
+                  ("BugRepFile", windows_path(missing))]
+        result = run_probe(env["wine"], env["probe"], env["folder"], "send", values)
+        check(result["result"] == "1", result)
+        check(form_parts(server.exchanges[0])["BugReport"][1] == (report + "\r\n\r\n").encode("utf-8"),
+              "the report alone")
 
 
 def main():
