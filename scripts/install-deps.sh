@@ -19,6 +19,7 @@ packages=(
   openssl osslsigncode  # throw-away certificates and signed installers for the update tests
   dnsmasq-base python3-dnslib  # DNS servers the mail-exchanger lookup asks in its tests
   python3-aiosmtpd  # the SMTP servers the crash reporter's mail is sent to in tests
+  python3-bugzilla  # a real BugZilla client, the cross-check of the tests' BugZilla fake
   "$@"
 )
 

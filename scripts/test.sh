@@ -65,6 +65,7 @@ fuzz_targets=(
   "report-file|tests/crash/delivery/report_file_fuzz|tests/crash/delivery/fuzz/seeds|4096|"
   "dns-reply|tests/crash/delivery/dns_reply_fuzz|tests/crash/delivery/fuzz/dns_seeds|512|"
   "smtp-reply|tests/crash/delivery/smtp_reply_fuzz|tests/crash/delivery/fuzz/smtp_seeds|4096|"
+  "tracker-reply|tests/crash/delivery/tracker_reply_fuzz|tests/crash/delivery/fuzz/reply_seeds|8192|"
   "zip-directory|tests/app/zip_directory_fuzz|tests/app/fuzz/seeds|4096|"
   "update-answer|tests/app/update_answer_fuzz|tests/app/fuzz/update_answer_seeds|256|"
 )

@@ -3,12 +3,10 @@
 #include <windows.h>
 #include <winhttp.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "app/update_rules.h"
 #include "base/win/internet_handles.h"
 #include "base/win/wide.h"
+#include "system/win/http_request.h"
 
 namespace palvetta {
 namespace {
@@ -20,15 +18,11 @@ THttpResult Failed(std::string_view step) {
 }
 
 int64_t ContentLength(HINTERNET request) {
-  wchar_t text[32] = {};
-  DWORD size = sizeof(text);
-  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
-                           text, &size, WINHTTP_NO_HEADER_INDEX)) {
-    return -1;
-  }
+  std::wstring text;
+  if (!HttpHeaderText(request, WINHTTP_QUERY_CONTENT_LENGTH, text)) return -1;
   wchar_t* end = nullptr;
-  const long long length = wcstoll(text, &end, 10);
-  return end != text && length >= 0 ? length : -1;
+  const long long length = wcstoll(text.c_str(), &end, 10);
+  return end != text.c_str() && length >= 0 ? length : -1;
 }
 
 }  // namespace
@@ -74,35 +68,22 @@ THttpResult HttpGet(std::string_view url, const THttpTimeouts& timeouts, const T
   if (!WinHttpReceiveResponse(request.Get(), nullptr)) return Failed("Receiving the answer");
 
   THttpResult result;
-  DWORD status = 0;
-  DWORD size = sizeof(status);
-  if (!WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX)) {
-    return Failed("Reading the status");
-  }
-  result.Status = static_cast<int>(status);
+  result.Status = HttpStatusCode(request.Get());
+  if (result.Status == 0) return Failed("Reading the status");
   const int64_t length = ContentLength(request.Get());
-  std::vector<char> buffer(64 * 1024);
-  for (;;) {
-    // What has arrived, so that slow pieces are passed on as they come.
-    DWORD available = 0;
-    if (!WinHttpQueryDataAvailable(request.Get(), &available)) {
-      THttpResult failed = Failed("Reading the answer");
-      failed.Status = result.Status;
-      return failed;
-    }
-    const DWORD wanted = std::clamp<DWORD>(available, 1, static_cast<DWORD>(buffer.size()));
-    DWORD read = 0;
-    if (!WinHttpReadData(request.Get(), buffer.data(), wanted, &read)) {
-      THttpResult failed = Failed("Reading the answer");
-      failed.Status = result.Status;
-      return failed;
-    }
-    if (read == 0) break;
-    if (!sink(std::string_view(buffer.data(), read), length)) {
-      result.Error = "stopped";
-      return result;
-    }
+  bool stopped = false;
+  const bool read = ReadHttpBody(request.Get(), [&](std::string_view piece) {
+    stopped = !sink(piece, length);
+    return !stopped;
+  });
+  if (stopped) {
+    result.Error = "stopped";
+    return result;
+  }
+  if (!read) {
+    THttpResult failed = Failed("Reading the answer");
+    failed.Status = result.Status;
+    return failed;
   }
   result.Completed = true;
   return result;

@@ -105,4 +105,11 @@ std::u16string FirstMailAddress(std::u16string_view recipients) {
   return list.empty() ? std::u16string() : list.front();
 }
 
+std::u16string ReportSender(std::u16string_view mailFrom, std::u16string_view recipients) {
+  if (!mailFrom.empty()) return std::u16string(mailFrom);
+  const std::u16string first = FirstMailAddress(recipients);
+  if (first.empty()) return {};
+  return u"Stackward " + Utf8ToUtf16(FormatMailAddress(first, false));
+}
+
 }  // namespace palvetta

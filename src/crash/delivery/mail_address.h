@@ -22,4 +22,8 @@ std::vector<std::u16string> MailAddressList(std::u16string_view recipients);
 // The first address of such a list (empty when it has none).
 std::u16string FirstMailAddress(std::u16string_view recipients);
 
+// The sender of a send: mailFrom when set, else "Stackward " and the first recipient's
+// address in angle brackets, else nothing.
+std::u16string ReportSender(std::u16string_view mailFrom, std::u16string_view recipients);
+
 }  // namespace palvetta

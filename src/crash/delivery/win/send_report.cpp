@@ -3,16 +3,17 @@
 #include <string_view>
 #include <vector>
 
-#include "base/utf.h"
 #include "crash/delivery/mail_address.h"
 #include "crash/delivery/report_text.h"
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/web_probe.h"
 #include "crash/delivery/win/attachment_files.h"
+#include "crash/delivery/win/http_upload.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/delivery/win/smtp_send.h"
 #include "crash/lists/sw_attachments.h"
+#include "crash/lists/sw_fields.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/report/win/sw_exception.h"
@@ -67,7 +68,11 @@ TReportFile AttachReportCopy(TISWSettings& settings, TISWException* exception, c
                              const std::u16string& tempFolder, ISWAttachments& list) {
   TReportFile file;
   file.Path = AutomaticSaveTarget(settings);
-  if (!FileExists(file.Path)) file.Path = AutomaticSaveFallback(settings);
+  // A file named with its folder has no fallback: the copy is then made of this report
+  // alone under the file's name.
+  if (!FileExists(file.Path)) {
+    if (std::u16string fallback = AutomaticSaveFallback(settings); !fallback.empty()) file.Path = std::move(fallback);
+  }
   if (tempFolder.empty() || file.Path.empty()) return file;
   const std::u16string name = FileNamePart(file.Path);
   std::u16string copy = tempFolder + name;
@@ -112,19 +117,12 @@ void AddListed(ISWAttachments& from, ISWAttachments& to) {
   from.Unlock();
 }
 
-// MailFrom, else "Stackward" with the first recipient's address; empty without either.
-std::u16string MailSender(TISWSettings& settings, const std::u16string& recipients) {
-  std::u16string sender = settings.GetMailFrom();
-  if (sender.empty() && !FirstMailAddress(recipients).empty())
-    sender = u"Stackward " + Utf8ToUtf16(FormatMailAddress(FirstMailAddress(recipients), false));
-  return sender;
-}
-
 // A send through the configured SMTP server.
-TSmtpSend SmtpClientSend(TISWSettings& settings, const std::u16string& recipients, const std::u16string& subject,
-                         const std::u16string& body, const TPreparedAttachments& prepared) {
+TSmtpSend SmtpClientSend(TISWSettings& settings, const std::u16string& sender, const std::u16string& recipients,
+                         const std::u16string& subject, const std::u16string& body,
+                         const TPreparedAttachments& prepared) {
   TSmtpSend send;
-  send.Sender = MailSender(settings, recipients);
+  send.Sender = sender;
   send.ReplyTo = send.Sender;
   send.Recipients = recipients;
   send.Server = settings.GetSmtpServer();
@@ -145,6 +143,25 @@ bool AnyUpload(TISWSettings& settings) {
          settings.GetUploadToCustomScript();
 }
 
+// The send's fields: the extra fields and the mail's own.
+std::shared_ptr<ISWFields> SendFields(TISWSettings& settings, const std::u16string& sender,
+                                      const std::u16string& subject, const std::u16string& body,
+                                      const std::u16string& recipients) {
+  const std::shared_ptr<ISWFields> additional = settings.GetAdditionalFields();
+  std::shared_ptr<ISWFields> fields = additional ? additional->Clone() : nullptr;
+  if (!fields) {
+    auto empty = std::make_shared<TISWFields>();
+    empty->AcceptData();
+    fields = empty;
+  }
+  const std::pair<std::u16string_view, const std::u16string*> mail[] = {
+      {u"MailFrom", &sender}, {u"MailSubject", &subject}, {u"MailBody", &body}, {u"MailAddr", &recipients}};
+  for (const auto& [name, value] : mail) {
+    if (!value->empty()) fields->SetContent(name, *value);
+  }
+  return fields;
+}
+
 int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& screenshot, HWND parent, bool inThread,
              TISWSettings& settings, bool hidden) {
   TTempFolderHold hold;
@@ -157,6 +174,7 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
   values.BugReport = report;
   const std::u16string subject = settings.ExpandText(settings.GetMailSubject(), values);
   const std::u16string body = settings.ExpandText(settings.GetMailBody(), values);
+  const std::u16string sender = ReportSender(settings.GetMailFrom(), recipients);
 
   TTransportSwitches on;
   on.Upload = AnyUpload(settings) && !settings.GetHttpServer().empty();
@@ -184,8 +202,12 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
 
   TTransportSteps steps;
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
+  steps.Upload = [&] {
+    const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
+    return UploadReport(settings, report, sender, *fields, prepared) ? srSent : srNotSent;
+  };
   steps.SmtpClient = [&] {
-    return SendViaSmtp(SmtpClientSend(settings, recipients, subject, body, prepared), settings,
+    return SendViaSmtp(SmtpClientSend(settings, sender, recipients, subject, body, prepared), settings,
                        prepared.Progress.get(), nullptr);
   };
   steps.NetworkDone = [&](int result) {

@@ -18,6 +18,7 @@
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/delivery/win/send_report.h"
+#include "crash/delivery/win/win_http.h"
 #include "crash/process/win/folders.h"
 #include "crash/screenshot/win/wz_bitmap.h"
 #include "crash/settings/win/module_settings.h"
@@ -144,6 +145,8 @@ class TMessageBoxWatch {
 class SendReportTest : public testing::Test {
  protected:
   SendReportTest() {
+    // An upload that cannot connect looks for a proxy no further than this machine.
+    SetHttpProxyDiscovery(false);
     FSettings->Reload();
     FSettings->SetBugReportFile(Text(FBugReportFile));
     FSettings->SetMailAddr(u"Bug Desk <bugs@example.org>");
@@ -249,7 +252,8 @@ TEST_F(SendReportTest, HiddenSendsShowNoMailLinkAndNoFailureMessage) {
   EXPECT_FALSE(failure.Seen());
 }
 
-TEST_F(SendReportTest, ASwitchForATransportThisProgramLacksIsPassedOverLikeAFailedOne) {
+TEST_F(SendReportTest, AFailedUploadAndATransportThisProgramLacksArePassedOver) {
+  // Nothing listens on port 9 of this machine.
   FSettings->SetUploadToCustomScript(true);
   FSettings->SetHttpServer("http://127.0.0.1:9/upload");
   FSettings->SetMailAsSmtpClient(true);

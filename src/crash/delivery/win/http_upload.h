@@ -1,0 +1,18 @@
+#pragma once
+// The upload step of a send: the report filed in the bug tracker switched on (FogBugz
+// before BugZilla before Mantis), else POSTed to the web script, at HttpServer.
+
+#include <string>
+
+namespace palvetta {
+
+class ISWFields;
+class TISWSettings;
+struct TPreparedAttachments;
+
+// True when the tracker took the issue and its files, or the script answered 200 or a
+// redirect. sender is the send's sender; fields the send's field list.
+bool UploadReport(TISWSettings& settings, const std::u16string& report, const std::u16string& sender,
+                  ISWFields& fields, const TPreparedAttachments& prepared);
+
+}  // namespace palvetta
