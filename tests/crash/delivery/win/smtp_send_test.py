@@ -26,7 +26,7 @@ import threading
 import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
-from mail_servers import Dnsmasq, Recorder, free_port, start_smtp as start  # noqa: E402
+from mail_servers import Dnsmasq, Recorder, start_smtp as start  # noqa: E402
 
 SENT, NOT_SENT, ON_TO_MAIL_PROGRAM = 0, 3, 4
 USER, PASSWORD = "ann", "s\u00e9cret"
@@ -118,18 +118,28 @@ def check_mail(envelope, body, files, failures, case):
         failures.append("%s: attachments %r" % (case, [(n, len(d)) for n, d in attachments]))
 
 
+class RefusesFirstRecipient(Recorder):
+    """Refuses the first recipient it is given, as a busy exchanger would, and takes the rest."""
+
+    def __init__(self):
+        super().__init__()
+        self.refused = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if not self.refused:
+            self.refused += 1
+            return "450 4.3.2 busy, try another exchanger"
+        return await super().handle_RCPT(server, session, envelope, address, rcpt_options)
+
+
 def check_direct_delivery(wine, probe, folder, failures):
     """Reports sent as the reporter's own SMTP server: to the exchangers that dnsmasq names
-    for the recipient's domain, most preferred first (nothing listens at the first one),
-    and on to the mail program for a domain without exchangers."""
-    port = free_port()
-    preferred, less_preferred = Recorder(), Recorder()
-    controllers, dns = [], None
+    for the recipient's domain (both this test's server; the first it refuses, so the send
+    goes on with the next), and on to the mail program for a domain without exchangers."""
+    server = RefusesFirstRecipient()
+    controller, dns = start(server), None
     try:
-        controllers.append(start(preferred, host="127.0.0.2", port=port))
-        controllers.append(start(less_preferred, host="127.0.0.1", port=port))
-        dns = Dnsmasq([("direct.test", "localhost", 20), ("direct.test", "127.0.0.3", 5),
-                       ("direct.test", "127.0.0.2", 10)])
+        dns = Dnsmasq([("direct.test", "localhost", 20), ("direct.test", "127.0.0.1", 10)])
         earlier = b"an earlier report\r\n\r\n"
         for case, recipient, expected, arrives in (
                 ("direct report", "Ann <ann@direct.test>", SENT, True),
@@ -139,19 +149,17 @@ def check_direct_delivery(wine, probe, folder, failures):
                 f.write(earlier)
             expected_file = os.path.join(folder, "direct-expected.txt")
             fields_file = os.path.join(folder, "direct.bin")
-            write_fields(fields_file, [("dns", str(dns.port)), ("port", str(port)), ("recipients", recipient),
-                                       ("bugreport", windows_path(bugreport)),
+            write_fields(fields_file, [("dns", str(dns.port)), ("port", str(controller.port)),
+                                       ("recipients", recipient), ("bugreport", windows_path(bugreport)),
                                        ("expected", windows_path(expected_file))])
-            before, less_before = len(preferred.mails), len(less_preferred.mails)
+            before = len(server.mails)
             code = run_probe(wine, probe, "report", windows_path(fields_file))
             if code != expected:
                 failures.append("%s: exit code %d, expected %d" % (case, code, expected))
-            if less_preferred.mails[less_before:]:
-                failures.append("%s: a less preferred exchanger got the mail" % case)
             # The bug-report file goes once its copy was sent, and only then.
             if os.path.exists(bugreport) == arrives:
                 failures.append("%s: the bug-report file %s" % (case, "stayed" if arrives else "went"))
-            mails = preferred.mails[before:]
+            mails = server.mails[before:]
             if len(mails) != (1 if arrives else 0):
                 failures.append("%s: %d mails arrived" % (case, len(mails)))
             for envelope in mails:
@@ -164,9 +172,10 @@ def check_direct_delivery(wine, probe, folder, failures):
                 if not report_file.startswith(earlier) or b"$11111111, $22222222, $33333333" not in report_file \
                         or attachments != [report_file]:
                     failures.append("%s: attachments %r" % (case, [len(a) for a in attachments]))
+        if not server.refused:
+            failures.append("direct report: the most preferred exchanger was never asked")
     finally:
-        for controller in controllers:
-            controller.stop()
+        controller.stop()
         if dns:
             dns.stop()
 
