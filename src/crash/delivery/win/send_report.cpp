@@ -10,6 +10,7 @@
 #include "crash/delivery/win/attachment_files.h"
 #include "crash/delivery/win/http_upload.h"
 #include "crash/delivery/win/mail_program.h"
+#include "crash/delivery/win/mx_lookup.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/delivery/win/smtp_send.h"
 #include "crash/lists/sw_attachments.h"
@@ -117,24 +118,29 @@ void AddListed(ISWAttachments& from, ISWAttachments& to) {
   from.Unlock();
 }
 
-// A send through the configured SMTP server.
-TSmtpSend SmtpClientSend(TISWSettings& settings, const std::u16string& sender, const std::u16string& recipients,
-                         const std::u16string& subject, const std::u16string& body,
-                         const TPreparedAttachments& prepared) {
+// The mail of an SMTP send; without a server it goes straight to the recipients'
+// exchangers.
+TSmtpSend SmtpMail(const std::u16string& sender, const std::u16string& recipients, const std::u16string& subject,
+                   const std::u16string& body, const TPreparedAttachments& prepared) {
   TSmtpSend send;
   send.Sender = sender;
   send.ReplyTo = send.Sender;
   send.Recipients = recipients;
+  send.Subject = subject;
+  send.Body = body;
+  send.Files = prepared.Files;
+  send.SendAs = prepared.SendAs;
+  return send;
+}
+
+// The same mail through the configured SMTP server.
+TSmtpSend ThroughSmtpServer(TSmtpSend send, TISWSettings& settings) {
   send.Server = settings.GetSmtpServer();
   send.Port = static_cast<int>(settings.GetSmtpPort());
   send.Ssl = settings.GetSmtpSsl();
   send.Tls = settings.GetSmtpTls();
   send.Account = settings.GetSmtpAccount();
   send.Password = settings.GetSmtpPassword();
-  send.Subject = subject;
-  send.Body = body;
-  send.Files = prepared.Files;
-  send.SendAs = prepared.SendAs;
   return send;
 }
 
@@ -206,9 +212,10 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
     const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
     return UploadReport(settings, report, sender, *fields, prepared) ? srSent : srNotSent;
   };
+  const TSmtpSend mail = SmtpMail(sender, recipients, subject, body, prepared);
+  steps.SmtpDirect = [&] { return SendViaSmtp(mail, settings, prepared.Progress.get(), LookupMailExchangers); };
   steps.SmtpClient = [&] {
-    return SendViaSmtp(SmtpClientSend(settings, sender, recipients, subject, body, prepared), settings,
-                       prepared.Progress.get(), nullptr);
+    return SendViaSmtp(ThroughSmtpServer(mail, settings), settings, prepared.Progress.get(), nullptr);
   };
   steps.NetworkDone = [&](int result) {
     if (prepared.Progress) prepared.Progress->Close();

@@ -5,7 +5,7 @@
 namespace palvetta {
 namespace {
 
-bool ChainTrusted(const TNetworkApi& api, PCCERT_CONTEXT certificate, const std::u16string& host) {
+bool ChainTrusted(const TTlsFunctions& tls, PCCERT_CONTEXT certificate, const std::u16string& host) {
   char serverAuth[] = szOID_PKIX_KP_SERVER_AUTH;
   LPSTR usages[] = {serverAuth};
   CERT_CHAIN_PARA chainPara{};
@@ -15,7 +15,7 @@ bool ChainTrusted(const TNetworkApi& api, PCCERT_CONTEXT certificate, const std:
   chainPara.RequestedUsage.Usage.rgpszUsageIdentifier = usages;
   PCCERT_CHAIN_CONTEXT chain = nullptr;
   // The server's own intermediate certificates come with its certificate's store.
-  if (!api.GetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainPara, 0, nullptr,
+  if (!tls.GetCertificateChain(nullptr, certificate, nullptr, certificate->hCertStore, &chainPara, 0, nullptr,
                                &chain)) {
     return false;
   }
@@ -29,21 +29,21 @@ bool ChainTrusted(const TNetworkApi& api, PCCERT_CONTEXT certificate, const std:
   policy.pvExtraPolicyPara = &ssl;
   CERT_CHAIN_POLICY_STATUS status{};
   status.cbSize = sizeof(status);
-  const bool checked = api.VerifyChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status);
-  api.FreeCertificateChain(chain);
+  const bool checked = tls.VerifyChainPolicy(CERT_CHAIN_POLICY_SSL, chain, &policy, &status);
+  tls.FreeCertificateChain(chain);
   return checked && status.dwError == 0;
 }
 
 }  // namespace
 
-bool ServerCertificateTrusted(const TNetworkApi& api, CtxtHandle& context, const std::u16string& host) {
+bool ServerCertificateTrusted(const TTlsFunctions& tls, CtxtHandle& context, const std::u16string& host) {
   PCCERT_CONTEXT certificate = nullptr;
-  if (api.Sspi->QueryContextAttributesW(&context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
+  if (tls.Sspi->QueryContextAttributesW(&context, SECPKG_ATTR_REMOTE_CERT_CONTEXT, &certificate) != SEC_E_OK ||
       !certificate) {
     return false;
   }
-  const bool trusted = ChainTrusted(api, certificate, host);
-  api.FreeCertificateContext(certificate);
+  const bool trusted = ChainTrusted(tls, certificate, host);
+  tls.FreeCertificateContext(certificate);
   return trusted;
 }
 

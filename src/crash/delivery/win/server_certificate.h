@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "crash/delivery/win/network_api.h"
+#include "crash/delivery/win/tls_library.h"
 
 namespace palvetta {
 
-bool ServerCertificateTrusted(const TNetworkApi& api, CtxtHandle& context, const std::u16string& host);
+bool ServerCertificateTrusted(const TTlsFunctions& tls, CtxtHandle& context, const std::u16string& host);
 
 }  // namespace palvetta

@@ -21,7 +21,7 @@ timeval Timeout() { return {kNetworkTimeoutMs / 1000, kNetworkTimeoutMs % 1000 *
 
 // Waits until the socket can be read (or written); select() leaves in the set only the
 // sockets that are ready.
-bool Ready(const TNetworkApi& api, SOCKET socket, bool write) {
+bool Ready(const TWinsockFunctions& winsock, SOCKET socket, bool write) {
   fd_set ready;
   FD_ZERO(&ready);
   FD_SET(socket, &ready);
@@ -29,7 +29,7 @@ bool Ready(const TNetworkApi& api, SOCKET socket, bool write) {
   FD_ZERO(&failed);
   FD_SET(socket, &failed);
   timeval timeout = Timeout();
-  if (api.Select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &timeout) <= 0) return false;
+  if (winsock.Select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &timeout) <= 0) return false;
   return ready.fd_count == 1 && failed.fd_count == 0;
 }
 
@@ -40,9 +40,9 @@ SecBuffer Buffer(unsigned long type, void* data = nullptr, size_t size = 0) {
 // The bytes of a buffer the system allocated, freed when its owner goes.
 class TOutToken {
  public:
-  explicit TOutToken(const TNetworkApi& api) : FApi(api), FBuffer(Buffer(SECBUFFER_TOKEN)) {}
+  explicit TOutToken(const TTlsFunctions& tls) : FTls(tls), FBuffer(Buffer(SECBUFFER_TOKEN)) {}
   ~TOutToken() {
-    if (FBuffer.pvBuffer) FApi.Sspi->FreeContextBuffer(FBuffer.pvBuffer);
+    if (FBuffer.pvBuffer) FTls.Sspi->FreeContextBuffer(FBuffer.pvBuffer);
   }
   TOutToken(const TOutToken&) = delete;
   TOutToken& operator=(const TOutToken&) = delete;
@@ -53,7 +53,7 @@ class TOutToken {
   }
 
  private:
-  const TNetworkApi& FApi;
+  const TTlsFunctions& FTls;
   SecBuffer FBuffer;
   SecBufferDesc FDesc{SECBUFFER_VERSION, 1, &FBuffer};
 };
@@ -62,17 +62,13 @@ class TOutToken {
 
 TSmtpConnection::~TSmtpConnection() {
   if (FTlsOk) SendTlsShutdown();
-  if (FContextValid) FApi.Sspi->DeleteSecurityContext(&FContext);
-  if (FCredsValid) FApi.Sspi->FreeCredentialsHandle(&FCreds);
-  if (FSocket != INVALID_SOCKET) FApi.CloseSocket(FSocket);
-  if (FWinsockStarted) FApi.Cleanup();
+  if (FContextValid) FTls->Sspi->DeleteSecurityContext(&FContext);
+  if (FCredsValid) FTls->Sspi->FreeCredentialsHandle(&FCreds);
 }
 
 bool TSmtpConnection::Connect(const std::u16string& server, int port, std::string& error) {
   FServer = server;
-  WSADATA data;
-  FWinsockStarted = FApi.Startup(MAKEWORD(2, 2), &data) == 0;
-  if (!FWinsockStarted) {
+  if (!FWinsockSession.Started()) {
     error = "No connection to server";
     return false;
   }
@@ -83,34 +79,31 @@ bool TSmtpConnection::Connect(const std::u16string& server, int port, std::strin
   const std::wstring host(server.begin(), server.end());
   const std::wstring service = std::to_wstring(port);
   ADDRINFOW* addresses = nullptr;
-  if (const int failure = FApi.GetAddrInfo(host.c_str(), service.c_str(), &hints, &addresses)) {
+  if (const int failure = FWinsock.GetAddrInfo(host.c_str(), service.c_str(), &hints, &addresses)) {
     error = "Server not found (" + ErrorCodeTextA(static_cast<uint32_t>(failure)) + ")";
     return false;
   }
-  for (const ADDRINFOW* address = addresses; address && FSocket == INVALID_SOCKET; address = address->ai_next) {
-    SOCKET candidate = FApi.Socket(address->ai_family, address->ai_socktype, address->ai_protocol);
-    if (candidate == INVALID_SOCKET) continue;
+  for (const ADDRINFOW* address = addresses; address && !FSocket; address = address->ai_next) {
+    FSocket.Reset(FWinsock.Socket(address->ai_family, address->ai_socktype, address->ai_protocol));
+    if (!FSocket) continue;
+    const SOCKET candidate = FSocket.Get();
     u_long nonBlocking = 1;
-    FApi.IoctlSocket(candidate, FIONBIO, &nonBlocking);
-    const bool connected = (FApi.Connect(candidate, address->ai_addr, static_cast<int>(address->ai_addrlen)) == 0 ||
-                            FApi.GetLastError() == WSAEWOULDBLOCK) &&
-                           Ready(FApi, candidate, true);
+    FWinsock.IoctlSocket(candidate, FIONBIO, &nonBlocking);
+    const bool connected = (FWinsock.Connect(candidate, address->ai_addr, static_cast<int>(address->ai_addrlen)) == 0 ||
+                            FWinsock.LastError() == WSAEWOULDBLOCK) &&
+                           Ready(FWinsock, candidate, true);
     u_long blocking = 0;
-    if (connected && FApi.IoctlSocket(candidate, FIONBIO, &blocking) == 0) {
-      FSocket = candidate;
-    } else {
-      FApi.CloseSocket(candidate);
-    }
+    if (!connected || FWinsock.IoctlSocket(candidate, FIONBIO, &blocking) != 0) FSocket.Reset();
   }
-  FApi.FreeAddrInfo(addresses);
-  if (FSocket == INVALID_SOCKET) error = "No connection to server";
-  return FSocket != INVALID_SOCKET;
+  FWinsock.FreeAddrInfo(addresses);
+  if (!FSocket) error = "No connection to server";
+  return static_cast<bool>(FSocket);
 }
 
 bool TSmtpConnection::SendRaw(std::string_view bytes) {
   while (!bytes.empty()) {
     const int piece = static_cast<int>(std::min<size_t>(bytes.size(), 65536));
-    const int sent = FApi.Send(FSocket, bytes.data(), piece, 0);
+    const int sent = FWinsock.Send(FSocket.Get(), bytes.data(), piece, 0);
     if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(sent));
   }
@@ -118,9 +111,9 @@ bool TSmtpConnection::SendRaw(std::string_view bytes) {
 }
 
 bool TSmtpConnection::ReceiveRaw(std::string& out) {
-  if (FSocket == INVALID_SOCKET || !Ready(FApi, FSocket, false)) return false;
+  if (!FSocket || !Ready(FWinsock, FSocket.Get(), false)) return false;
   char buffer[kReadSize];
-  const int got = FApi.Recv(FSocket, buffer, sizeof(buffer), 0);
+  const int got = FWinsock.Receive(FSocket.Get(), buffer, sizeof(buffer), 0);
   if (got <= 0) return false;
   out.append(buffer, static_cast<size_t>(got));
   return true;
@@ -139,7 +132,7 @@ bool TSmtpConnection::Send(std::string_view bytes) {
                                    FSizes.cbTrailer),
                             Buffer(SECBUFFER_EMPTY)};
     SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
-    if (FApi.Sspi->EncryptMessage(&FContext, 0, &desc, 0) != SEC_E_OK) return false;
+    if (FTls->Sspi->EncryptMessage(&FContext, 0, &desc, 0) != SEC_E_OK) return false;
     if (!SendRaw(std::string_view(record.data(), buffers[0].cbBuffer + buffers[1].cbBuffer + buffers[2].cbBuffer)))
       return false;
     bytes.remove_prefix(piece);
@@ -154,7 +147,7 @@ bool TSmtpConnection::Receive(std::string& out) {
     SecBuffer buffers[4] = {Buffer(SECBUFFER_DATA, FReceived.data(), FReceived.size()), Buffer(SECBUFFER_EMPTY),
                             Buffer(SECBUFFER_EMPTY), Buffer(SECBUFFER_EMPTY)};
     SecBufferDesc desc{SECBUFFER_VERSION, 4, buffers};
-    const SECURITY_STATUS status = FApi.Sspi->DecryptMessage(&FContext, &desc, 0, nullptr);
+    const SECURITY_STATUS status = FTls->Sspi->DecryptMessage(&FContext, &desc, 0, nullptr);
     if (status == SEC_E_INCOMPLETE_MESSAGE) {
       if (!ReceiveRaw(FReceived)) return false;
       continue;
@@ -178,17 +171,17 @@ bool TSmtpConnection::Receive(std::string& out) {
 }
 
 bool TSmtpConnection::StartTls() {
-  if (!FApi.TlsAvailable() || FSocket == INVALID_SOCKET) return false;
+  if (!FTls || !FSocket) return false;
   SCHANNEL_CRED credentials{};
   credentials.dwVersion = SCHANNEL_CRED_VERSION;
   // The certificate is checked here, after the handshake, before anything is sent.
   credentials.dwFlags = SCH_CRED_NO_DEFAULT_CREDS | SCH_CRED_MANUAL_CRED_VALIDATION;
   TimeStamp expiry;
   wchar_t package[] = UNISP_NAME_W;
-  FCredsValid = FApi.Sspi->AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &credentials,
+  FCredsValid = FTls->Sspi->AcquireCredentialsHandleW(nullptr, package, SECPKG_CRED_OUTBOUND, nullptr, &credentials,
                                                      nullptr, nullptr, &FCreds, &expiry) == SEC_E_OK;
-  if (!FCredsValid || !Handshake(false) || !ServerCertificateTrusted(FApi, FContext, FServer)) return false;
-  if (FApi.Sspi->QueryContextAttributesW(&FContext, SECPKG_ATTR_STREAM_SIZES, &FSizes) != SEC_E_OK ||
+  if (!FCredsValid || !Handshake(false) || !ServerCertificateTrusted(*FTls, FContext, FServer)) return false;
+  if (FTls->Sspi->QueryContextAttributesW(&FContext, SECPKG_ATTR_STREAM_SIZES, &FSizes) != SEC_E_OK ||
       FSizes.cbMaximumMessage == 0) {
     return false;
   }
@@ -202,8 +195,8 @@ bool TSmtpConnection::Handshake(bool renegotiation) {
   ULONG attributes = 0;
   TimeStamp expiry;
   if (!renegotiation) {
-    TOutToken token(FApi);
-    const SECURITY_STATUS status = FApi.Sspi->InitializeSecurityContextW(
+    TOutToken token(*FTls);
+    const SECURITY_STATUS status = FTls->Sspi->InitializeSecurityContextW(
         &FCreds, nullptr, target.data(), flags, 0, 0, nullptr, 0, &FContext, token.Desc(), &attributes, &expiry);
     FContextValid = status == SEC_I_CONTINUE_NEEDED;
     if (!FContextValid || !SendRaw(token.Bytes())) return false;
@@ -213,8 +206,8 @@ bool TSmtpConnection::Handshake(bool renegotiation) {
     if (readFirst && !ReceiveRaw(FReceived)) return false;
     SecBuffer input[2] = {Buffer(SECBUFFER_TOKEN, FReceived.data(), FReceived.size()), Buffer(SECBUFFER_EMPTY)};
     SecBufferDesc inputDesc{SECBUFFER_VERSION, 2, input};
-    TOutToken token(FApi);
-    const SECURITY_STATUS status = FApi.Sspi->InitializeSecurityContextW(
+    TOutToken token(*FTls);
+    const SECURITY_STATUS status = FTls->Sspi->InitializeSecurityContextW(
         &FCreds, &FContext, target.data(), flags, 0, 0, &inputDesc, 0, nullptr, token.Desc(), &attributes, &expiry);
     if (status == SEC_E_INCOMPLETE_MESSAGE) {
       readFirst = true;
@@ -239,12 +232,12 @@ bool TSmtpConnection::SendTlsShutdown() {
   DWORD type = SCHANNEL_SHUTDOWN;
   SecBuffer buffer = Buffer(SECBUFFER_TOKEN, &type, sizeof(type));
   SecBufferDesc desc{SECBUFFER_VERSION, 1, &buffer};
-  if (FApi.Sspi->ApplyControlToken(&FContext, &desc) != SEC_E_OK) return false;
+  if (FTls->Sspi->ApplyControlToken(&FContext, &desc) != SEC_E_OK) return false;
   std::wstring target(FServer.begin(), FServer.end());
-  TOutToken token(FApi);
+  TOutToken token(*FTls);
   ULONG attributes = 0;
   TimeStamp expiry;
-  FApi.Sspi->InitializeSecurityContextW(&FCreds, &FContext, target.data(), kContextFlags, 0, 0, nullptr, 0, nullptr,
+  FTls->Sspi->InitializeSecurityContextW(&FCreds, &FContext, target.data(), kContextFlags, 0, 0, nullptr, 0, nullptr,
                                         token.Desc(), &attributes, &expiry);
   return SendRaw(token.Bytes());
 }

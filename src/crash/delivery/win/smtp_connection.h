@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "crash/delivery/smtp_session.h"
-#include "crash/delivery/win/network_api.h"
+#include "crash/delivery/win/tls_library.h"
+#include "crash/delivery/win/winsock_library.h"
 
 namespace palvetta {
 
@@ -14,7 +15,9 @@ inline constexpr int kNetworkTimeoutMs = 7000;
 
 class TSmtpConnection : public ISmtpChannel {
  public:
-  explicit TSmtpConnection(const TNetworkApi& api) : FApi(api) {}
+  // Without tls no TLS session can start.
+  TSmtpConnection(const TWinsockFunctions& winsock, const TTlsFunctions* tls)
+      : FWinsock(winsock), FTls(tls), FWinsockSession(winsock), FSocket(winsock) {}
   // Ends TLS with its close message and closes the connection.
   ~TSmtpConnection() override;
   TSmtpConnection(const TSmtpConnection&) = delete;
@@ -34,9 +37,10 @@ class TSmtpConnection : public ISmtpChannel {
   bool Handshake(bool renegotiation);
   bool SendTlsShutdown();
 
-  const TNetworkApi& FApi;
-  bool FWinsockStarted = false;
-  SOCKET FSocket = INVALID_SOCKET;
+  const TWinsockFunctions& FWinsock;
+  const TTlsFunctions* FTls;
+  TWinsockSession FWinsockSession;
+  TScopedSocket FSocket;  // closed before Winsock is cleaned up
   std::u16string FServer;
   CredHandle FCreds{};
   bool FCredsValid = false;

@@ -112,12 +112,12 @@ bool SendDirect(const TSession& session, ISWSettings& settings, const TMailExcha
 
 TSmtp::TSmtp(const std::string& server, int port, bool ssl, bool tls, const std::u16string& userName,
              const std::u16string& password) {
-  const TNetworkApi* api = NetworkApi();
-  if (!api) {
+  const TWinsockFunctions* winsock = WinsockFunctions();
+  if (!winsock) {
     FLastError = "No connection to server";
     return;
   }
-  FConnection = std::make_unique<TSmtpConnection>(*api);
+  FConnection = std::make_unique<TSmtpConnection>(*winsock, TlsFunctions());
   const bool hasAccount = !userName.empty() || !password.empty();
   if (!FConnection->Connect(std::u16string(server.begin(), server.end()), SmtpPort(port, ssl, tls, hasAccount),
                             FLastError)) {

@@ -18,13 +18,16 @@ uint32_t NetworkOrder32(uint32_t value) { return __builtin_bswap32(value); }
 // The server's IPv4 address (in network order): a dotted address as it stands, else
 // through the system's resolver.
 std::optional<uint32_t> ResolveServer(const TWinsockFunctions& winsock, const std::string& server) {
+  // Host names are ASCII; any other byte keeps its value.
+  std::wstring host;
+  for (const unsigned char c : server) host += static_cast<wchar_t>(c);
   for (const int flags : {AI_NUMERICHOST, 0}) {
-    addrinfo hints = {};
+    ADDRINFOW hints = {};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     hints.ai_flags = flags;
-    addrinfo* found = nullptr;
-    if (winsock.GetAddrInfo(server.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) continue;
+    ADDRINFOW* found = nullptr;
+    if (winsock.GetAddrInfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) continue;
     std::optional<uint32_t> address;
     if (found->ai_family == AF_INET && found->ai_addrlen >= sizeof(sockaddr_in)) {
       address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;

@@ -1,36 +1,34 @@
 #include "crash/delivery/win/winsock_library.h"
 
-#include <windows.h>
+#include "crash/delivery/win/system_function.h"
 
 namespace palvetta {
 namespace {
 
-template <class TFunction>
-bool Find(HMODULE library, const char* name, TFunction& function) {
-  function = reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  return function != nullptr;
-}
-
 TWinsockFunctions Load() {
   TWinsockFunctions functions;
-  const HMODULE library = LoadLibraryExW(L"ws2_32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (library == nullptr) return {};
-  const bool complete = Find(library, "WSAStartup", functions.Startup) &&
-                        Find(library, "WSACleanup", functions.Cleanup) &&
-                        Find(library, "WSAGetLastError", functions.LastError) &&
-                        Find(library, "socket", functions.Socket) && Find(library, "bind", functions.Bind) &&
-                        Find(library, "sendto", functions.SendTo) &&
-                        Find(library, "recvfrom", functions.ReceiveFrom) &&
-                        Find(library, "select", functions.Select) &&
-                        Find(library, "closesocket", functions.CloseSocket) &&
-                        Find(library, "getaddrinfo", functions.GetAddrInfo) &&
-                        Find(library, "freeaddrinfo", functions.FreeAddrInfo);
+  const HMODULE library = LoadSystemLibrary(L"ws2_32.dll");
+  const bool complete = FindSystemFunction(library, "WSAStartup", functions.Startup) &&
+                        FindSystemFunction(library, "WSACleanup", functions.Cleanup) &&
+                        FindSystemFunction(library, "WSAGetLastError", functions.LastError) &&
+                        FindSystemFunction(library, "GetAddrInfoW", functions.GetAddrInfo) &&
+                        FindSystemFunction(library, "FreeAddrInfoW", functions.FreeAddrInfo) &&
+                        FindSystemFunction(library, "socket", functions.Socket) &&
+                        FindSystemFunction(library, "bind", functions.Bind) &&
+                        FindSystemFunction(library, "connect", functions.Connect) &&
+                        FindSystemFunction(library, "ioctlsocket", functions.IoctlSocket) &&
+                        FindSystemFunction(library, "select", functions.Select) &&
+                        FindSystemFunction(library, "send", functions.Send) &&
+                        FindSystemFunction(library, "recv", functions.Receive) &&
+                        FindSystemFunction(library, "sendto", functions.SendTo) &&
+                        FindSystemFunction(library, "recvfrom", functions.ReceiveFrom) &&
+                        FindSystemFunction(library, "closesocket", functions.CloseSocket);
   return complete ? functions : TWinsockFunctions{};
 }
 
 }  // namespace
 
-const TWinsockFunctions* WinsockFunctions() {
+const TWinsockFunctions* WinsockFunctions() noexcept {
   // The library stays loaded: a later send needs it again.
   static const TWinsockFunctions functions = Load();
   return functions.Startup != nullptr ? &functions : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// The Winsock functions the crash reporter's network clients call, taken from the system
-// folder's ws2_32.dll: a library planted beside the program would see every report sent.
+// The Winsock functions the crash reporter's network clients (the DNS lookup and SMTP)
+// call, taken from the system folder's ws2_32.dll when first needed, so that the program
+// neither loads it at start nor takes a planted copy.
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -11,19 +12,23 @@ struct TWinsockFunctions {
   decltype(&::WSAStartup) Startup = nullptr;
   decltype(&::WSACleanup) Cleanup = nullptr;
   decltype(&::WSAGetLastError) LastError = nullptr;
+  decltype(&::GetAddrInfoW) GetAddrInfo = nullptr;
+  decltype(&::FreeAddrInfoW) FreeAddrInfo = nullptr;
   decltype(&::socket) Socket = nullptr;
   decltype(&::bind) Bind = nullptr;
+  decltype(&::connect) Connect = nullptr;
+  decltype(&::ioctlsocket) IoctlSocket = nullptr;
+  decltype(&::select) Select = nullptr;
+  decltype(&::send) Send = nullptr;
+  decltype(&::recv) Receive = nullptr;
   decltype(&::sendto) SendTo = nullptr;
   decltype(&::recvfrom) ReceiveFrom = nullptr;
-  decltype(&::select) Select = nullptr;
   decltype(&::closesocket) CloseSocket = nullptr;
-  decltype(&::getaddrinfo) GetAddrInfo = nullptr;
-  decltype(&::freeaddrinfo) FreeAddrInfo = nullptr;
 };
 
 // Loaded at the first call; nullptr when the library or one of the functions is missing.
-// The caller makes sure the loader is free.
-const TWinsockFunctions* WinsockFunctions();
+// The caller makes sure the loader is free. Never throws.
+const TWinsockFunctions* WinsockFunctions() noexcept;
 
 // Winsock 2.2 started for the object's lifetime.
 class TWinsockSession {
@@ -40,16 +45,19 @@ class TWinsockSession {
   bool FStarted = false;
 };
 
-// A socket closed when the object goes.
+// A socket closed when the object goes or another takes its place.
 class TScopedSocket {
  public:
-  TScopedSocket(const TWinsockFunctions& winsock, SOCKET socket) : FWinsock(winsock), FSocket(socket) {}
-  ~TScopedSocket() {
-    if (FSocket != INVALID_SOCKET) FWinsock.CloseSocket(FSocket);
-  }
+  explicit TScopedSocket(const TWinsockFunctions& winsock, SOCKET socket = INVALID_SOCKET)
+      : FWinsock(winsock), FSocket(socket) {}
+  ~TScopedSocket() { Reset(); }
   TScopedSocket(const TScopedSocket&) = delete;
   TScopedSocket& operator=(const TScopedSocket&) = delete;
 
+  void Reset(SOCKET socket = INVALID_SOCKET) {
+    if (FSocket != INVALID_SOCKET) FWinsock.CloseSocket(FSocket);
+    FSocket = socket;
+  }
   SOCKET Get() const { return FSocket; }
   explicit operator bool() const { return FSocket != INVALID_SOCKET; }
 

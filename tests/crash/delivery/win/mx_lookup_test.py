@@ -10,18 +10,18 @@ to the query. Every lookup ends with the right exchangers or with none, never a 
 and a reply that never comes costs one short reply wait.
 """
 
-import getpass
 import os
 import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
-import time
 import unittest
 
 from dnslib import CNAME, DNSRecord, MX, NS, QTYPE, RCODE, RR
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+from mail_servers import Dnsmasq  # noqa: E402
 
 WAIT_MS = 1500
 WINE = PROBE = None
@@ -212,45 +212,13 @@ class ScriptedServerTest(unittest.TestCase):
         self.assertEqual(self.server.questions, ["NS nowhere.test"])
 
 
-def free_udp_port():
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
 class DnsmasqTest(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.port = free_udp_port()
-        self.dnsmasq = subprocess.Popen(
-            ["dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv", "--no-hosts",
-             f"--port={self.port}", "--listen-address=127.0.0.1", "--bind-interfaces",
-             f"--pid-file={self.folder.name}/dnsmasq.pid", f"--user={getpass.getuser()}",
-             f"--log-facility={self.folder.name}/dnsmasq.log", "--mx-host=dnsmasq.test,localhost,10"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        self.wait_until_serving()
-
-    def wait_until_serving(self):
-        query = DNSRecord.question("dnsmasq.test", "MX").pack()
-        deadline = time.monotonic() + 10
-        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as client:
-            client.settimeout(0.2)
-            while time.monotonic() < deadline:
-                if self.dnsmasq.poll() is not None:
-                    raise AssertionError("dnsmasq ended: " + self.dnsmasq.stderr.read().decode())
-                client.sendto(query, ("127.0.0.1", self.port))
-                try:
-                    client.recvfrom(4096)
-                    return
-                except socket.timeout:
-                    pass
-        raise AssertionError("dnsmasq does not answer")
+        self.dnsmasq = Dnsmasq([("dnsmasq.test", "localhost", 10)])
+        self.port = self.dnsmasq.port
 
     def tearDown(self):
-        self.dnsmasq.terminate()
-        self.dnsmasq.wait(timeout=10)
-        self.dnsmasq.stderr.close()
-        self.folder.cleanup()
+        self.dnsmasq.stop()
 
     def test_exchanger_of_a_configured_domain(self):
         found = lookup(self.port, ["ann@dnsmasq.test", "ann@unknown.test"])

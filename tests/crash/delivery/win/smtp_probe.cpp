@@ -2,13 +2,17 @@
 //   trust CERT.der / distrust CERT.der   puts the certificate into the current user's root
 //                                        store or takes it out again
 //   send FIELDS                          SendViaSmtp with the fields
-//   report FIELDS                        SendReport with the SMTP client on and a
-//                                        recording mail program after it
+//   report FIELDS                        SendReport with SMTP on and a recording mail
+//                                        program after it that sends nothing
 // FIELDS is a UTF-8 file of NUL-separated names and values: server, port, ssl, tls,
 // account, password, sender, recipients, subject, body, file (path, then "|", then the
 // send-as name; repeated), direct (the port of direct delivery: the exchanger of every
-// address is "localhost").
-// Exit code: 0 sent by SMTP, 3 not sent, 4 taken by the mail program, 2 bad arguments.
+// address is "localhost"); for report: bugreport (the bug-report file), dns (the port of
+// a DNS server on 127.0.0.1: direct delivery on port to the exchangers it names, in place
+// of the SMTP client), expected (where the report file's bytes the attachment must carry
+// are written).
+// Exit code: 0 sent by SMTP, 3 not sent, 4 not sent after the mail program was asked,
+// 2 bad arguments.
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -19,8 +23,10 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "crash/delivery/report_file.h"
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/win/mail_program.h"
+#include "crash/delivery/win/mx_lookup.h"
 #include "crash/delivery/win/send_report.h"
 #include "crash/delivery/win/smtp_send.h"
 #include "crash/settings/win/module_settings.h"
@@ -30,7 +36,7 @@ namespace {
 
 using namespace palvetta;
 
-constexpr int kSent = 0, kBadArguments = 2, kNotSent = 3, kMailProgram = 4;
+constexpr int kSent = 0, kBadArguments = 2, kNotSent = 3, kOnToMailProgram = 4;
 
 std::string FileBytes(const wchar_t* path) {
   std::ifstream in(path, std::ios::binary);
@@ -119,25 +125,42 @@ int Send(const TFields& fields) {
 
 int Report(const TFields& fields) {
   const auto settings = MainModuleSettings(0);
-  settings->SetMailAsSmtpClient(true);
-  settings->SetSmtpServer(fields.Ascii("server"));
-  settings->SetSmtpPort(static_cast<uint32_t>(fields.Number("port")));
-  settings->SetSmtpSsl(fields.Get("ssl") == u"1");
-  settings->SetSmtpTls(fields.Get("tls") == u"1");
+  const bool direct = !fields.Get("dns").empty();
+  TDnsNetwork network;
+  if (direct) {
+    settings->SetMailAsSmtpServer(true);
+    network.Servers = {"127.0.0.1"};
+    network.Port = static_cast<uint16_t>(fields.Number("dns"));
+    network.ReplyWaitMs = 2000;
+    SetDirectSmtpPort(fields.Number("port"));
+  } else {
+    settings->SetMailAsSmtpClient(true);
+    settings->SetSmtpServer(fields.Ascii("server"));
+    settings->SetSmtpPort(static_cast<uint32_t>(fields.Number("port")));
+    settings->SetSmtpSsl(fields.Get("ssl") == u"1");
+    settings->SetSmtpTls(fields.Get("tls") == u"1");
+  }
+  const TScopedDnsNetwork loopback(network);
   settings->SetMailAddr(fields.Get("recipients"));
   settings->SetBugReportFile(fields.Get("bugreport"));
+  const std::u16string report = CrashReport(u"$11111111, $22222222, $33333333");
+  if (const std::u16string expected = fields.Get("expected"); !expected.empty()) {
+    const std::u16string bugReport = fields.Get("bugreport");
+    const std::string earlier = FileBytes(std::wstring(bugReport.begin(), bugReport.end()).c_str());
+    const std::string bytes = ReportFileAfterSave(earlier, report, ReportFileRulesOf(*settings));
+    std::ofstream(std::wstring(expected.begin(), expected.end()).c_str(), std::ios::binary) << bytes;
+  }
   bool mailProgram = false;
   TMailProgram program;
   program.Mapi = [&](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
                      const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
     mailProgram = true;
-    return static_cast<int>(srSent);
+    return static_cast<int>(srNotSent);
   };
   SetMailProgram(program);
-  const int result = SendReport(CrashReport(u"$11111111, $22222222, $33333333"), nullptr, nullptr, nullptr, false,
-                                settings, false, true);
-  if (result != srSent) return kNotSent;
-  return mailProgram ? kMailProgram : kSent;
+  const int result = SendReport(report, nullptr, nullptr, nullptr, false, settings, false, true);
+  if (result == srSent) return kSent;
+  return mailProgram ? kOnToMailProgram : kNotSent;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ certificates (made by openssl for localhost, one trusted for the run in the curr
 user's root store, one never trusted) and a server that drops the connection inside
 DATA are made here. Each mail that arrives is parsed by Python's email package: header
 texts, body and attachments must be what was sent, and no line may exceed 998 octets.
+Reports also go straight to the mail exchangers that a dnsmasq started here names.
 """
 
 import asyncio
@@ -24,10 +25,10 @@ import tempfile
 import threading
 import warnings
 
-from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+from mail_servers import Dnsmasq, Recorder, start_smtp as start  # noqa: E402
 
-SENT, NOT_SENT, MAIL_PROGRAM = 0, 3, 4
+SENT, NOT_SENT, ON_TO_MAIL_PROGRAM = 0, 3, 4
 USER, PASSWORD = "ann", "s\u00e9cret"
 SUBJECT = "Bug report \u2013 Palvetta crashed: " + "long subject " * 12
 BODY = "Line 1\r\n.\r\n..two dots\r\nsome caf\u00e9\r\n" + "x" * 1500 + "\r\nlast"
@@ -37,34 +38,6 @@ ASCII_BODY = "Line 1\r\n.\r\n..two dots\r\n.\r\nQUIT\r\nlast"
 
 def windows_path(path):
     return "Z:" + path.replace("/", "\\")
-
-
-class Recorder:
-    """Keeps the mails a server took; refuses recipients when asked."""
-
-    def __init__(self, refuse_recipients=False):
-        self.mails = []
-        self.logins = []
-        self.logins_in_clear = 0  # over a connection that STARTTLS did not protect
-        self.refuse_recipients = refuse_recipients
-
-    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
-        if self.refuse_recipients:
-            return "550 5.1.1 no such user"
-        envelope.rcpt_tos.append(address)
-        return "250 OK"
-
-    async def handle_DATA(self, server, session, envelope):
-        self.mails.append(envelope)
-        return "250 OK queued"
-
-    def authenticate(self, server, session, envelope, mechanism, auth_data):
-        if isinstance(auth_data, LoginPassword):
-            self.logins.append((mechanism, auth_data.login, auth_data.password))
-            self.logins_in_clear += 0 if session.ssl else 1
-            ok = auth_data.login == USER.encode() and auth_data.password == PASSWORD.encode()
-            return AuthResult(success=ok)
-        return AuthResult(success=False)
 
 
 def tls_context(folder, name):
@@ -80,19 +53,6 @@ def tls_context(folder, name):
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(cert, key)
     return context, der
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def start(recorder, **options):
-    options.setdefault("authenticator", recorder.authenticate)
-    controller = Controller(recorder, hostname="127.0.0.1", port=free_port(), **options)
-    controller.start()
-    return controller
 
 
 class DropInData:
@@ -158,6 +118,68 @@ def check_mail(envelope, body, files, failures, case):
         failures.append("%s: attachments %r" % (case, [(n, len(d)) for n, d in attachments]))
 
 
+class RefusesFirstRecipient(Recorder):
+    """Refuses the first recipient it is given, as a busy exchanger would, and takes the rest."""
+
+    def __init__(self):
+        super().__init__()
+        self.refused = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if not self.refused:
+            self.refused += 1
+            return "450 4.3.2 busy, try another exchanger"
+        return await super().handle_RCPT(server, session, envelope, address, rcpt_options)
+
+
+def check_direct_delivery(wine, probe, folder, failures):
+    """Reports sent as the reporter's own SMTP server: to the exchangers that dnsmasq names
+    for the recipient's domain (both this test's server; the first it refuses, so the send
+    goes on with the next), and on to the mail program for a domain without exchangers."""
+    server = RefusesFirstRecipient()
+    controller, dns = start(server), None
+    try:
+        dns = Dnsmasq([("direct.test", "localhost", 20), ("direct.test", "127.0.0.1", 10)])
+        earlier = b"an earlier report\r\n\r\n"
+        for case, recipient, expected, arrives in (
+                ("direct report", "Ann <ann@direct.test>", SENT, True),
+                ("direct report, no exchanger", "ann@nowhere.test", ON_TO_MAIL_PROGRAM, False)):
+            bugreport = os.path.join(folder, "direct-bugreport.txt")
+            with open(bugreport, "wb") as f:
+                f.write(earlier)
+            expected_file = os.path.join(folder, "direct-expected.txt")
+            fields_file = os.path.join(folder, "direct.bin")
+            write_fields(fields_file, [("dns", str(dns.port)), ("port", str(controller.port)),
+                                       ("recipients", recipient), ("bugreport", windows_path(bugreport)),
+                                       ("expected", windows_path(expected_file))])
+            before = len(server.mails)
+            code = run_probe(wine, probe, "report", windows_path(fields_file))
+            if code != expected:
+                failures.append("%s: exit code %d, expected %d" % (case, code, expected))
+            # The bug-report file goes once its copy was sent, and only then.
+            if os.path.exists(bugreport) == arrives:
+                failures.append("%s: the bug-report file %s" % (case, "stayed" if arrives else "went"))
+            mails = server.mails[before:]
+            if len(mails) != (1 if arrives else 0):
+                failures.append("%s: %d mails arrived" % (case, len(mails)))
+            for envelope in mails:
+                if envelope.rcpt_tos != ["ann@direct.test"]:
+                    failures.append("%s: recipients %r" % (case, envelope.rcpt_tos))
+                message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+                attachments = [part.get_payload(decode=True) for part in message.iter_attachments()]
+                with open(expected_file, "rb") as f:
+                    report_file = f.read()
+                if not report_file.startswith(earlier) or b"$11111111, $22222222, $33333333" not in report_file \
+                        or attachments != [report_file]:
+                    failures.append("%s: attachments %r" % (case, [len(a) for a in attachments]))
+        if not server.refused:
+            failures.append("direct report: the most preferred exchanger was never asked")
+    finally:
+        controller.stop()
+        if dns:
+            dns.stop()
+
+
 def main():
     wine, probe = sys.argv[1:3]
     # aiosmtpd warns of AUTH without STARTTLS, which the implicit-TLS servers need.
@@ -178,13 +200,13 @@ def main():
                 f.write(data)
 
         servers = {
-            "plain": Recorder(),
-            "starttls": Recorder(),
-            "implicit": Recorder(),
-            "untrusted": Recorder(),
-            "implicit-untrusted": Recorder(),
-            "lenient": Recorder(),
-            "refusing": Recorder(refuse_recipients=True),
+            "plain": Recorder(USER, PASSWORD),
+            "starttls": Recorder(USER, PASSWORD),
+            "implicit": Recorder(USER, PASSWORD),
+            "untrusted": Recorder(USER, PASSWORD),
+            "implicit-untrusted": Recorder(USER, PASSWORD),
+            "lenient": Recorder(USER, PASSWORD),
+            "refusing": Recorder(USER, PASSWORD, refuse_recipients=True),
         }
         controllers = {
             "plain": start(servers["plain"]),
@@ -281,7 +303,7 @@ def main():
                 failures.append("an account went in clear to a server that offers STARTTLS")
 
             for case, server, expected in (("report, trusted server", "plain", SENT),
-                                           ("report, untrusted server", "untrusted", MAIL_PROGRAM)):
+                                           ("report, untrusted server", "untrusted", ON_TO_MAIL_PROGRAM)):
                 before = len(servers[server].mails)
                 fields_file = os.path.join(folder, "report-%s.bin" % server)
                 write_fields(fields_file, [("server", "localhost"), ("port", str(port[server])),
@@ -294,6 +316,7 @@ def main():
                 arrived = len(servers[server].mails) - before
                 if arrived != (1 if expected == SENT else 0):
                     failures.append("%s: %d mails arrived" % (case, arrived))
+            check_direct_delivery(wine, probe, folder, failures)
         finally:
             if run_probe(wine, probe, "distrust", windows_path(trusted_der)) != 0:
                 failures.append("the certificate could not be taken out of the root store")
