@@ -1,6 +1,4 @@
 // The Windows side of the SMTP test (smtp_send_test.py). Commands:
-//   trust CERT.der / distrust CERT.der   puts the certificate into the current user's root
-//                                        store or takes it out again
 //   send FIELDS                          SendViaSmtp with the fields
 //   report FIELDS                        SendReport with SMTP on and a recording mail
 //                                        program after it that sends nothing
@@ -14,7 +12,6 @@
 // Exit code: 0 sent by SMTP, 3 not sent, 4 not sent after the mail program was asked,
 // 2 bad arguments.
 #include <windows.h>
-#include <wincrypt.h>
 
 #include <fstream>
 #include <iterator>
@@ -77,26 +74,6 @@ TFields ReadFields(const wchar_t* path) {
     fields.SendAs.push_back(value.substr(bar + 1));
   }
   return fields;
-}
-
-int Trust(const wchar_t* path, bool trusted) {
-  const std::string der = FileBytes(path);
-  HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
-  if (!store || der.empty()) return kBadArguments;
-  bool done = false;
-  if (trusted) {
-    done = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                            static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                            nullptr);
-  } else if (PCCERT_CONTEXT certificate = CertCreateCertificateContext(
-                 X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()))) {
-    PCCERT_CONTEXT found = CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, certificate,
-                                                      nullptr);
-    done = !found || CertDeleteCertificateFromStore(found);
-    CertFreeCertificateContext(certificate);
-  }
-  CertCloseStore(store, 0);
-  return done ? kSent : kBadArguments;
 }
 
 int Send(const TFields& fields) {
@@ -168,7 +145,6 @@ int Report(const TFields& fields) {
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return kBadArguments;
   const std::wstring command = argv[1];
-  if (command == L"trust" || command == L"distrust") return Trust(argv[2], command == L"trust");
   if (command == L"send") return Send(ReadFields(argv[2]));
   if (command == L"report") return Report(ReadFields(argv[2]));
   return kBadArguments;

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Sends report mails over SMTP to aiosmtpd servers on 127.0.0.1 and reads what arrived.
 
-smtp_send_test.py WINE PROBE
+smtp_send_test.py WINE PROBE TRUST_TOOL
 
 PROBE (smtp_probe.exe) sends with the fields of each case. The servers, their
 certificates (made by openssl for localhost, one trusted for the run in the current
-user's root store, one never trusted) and a server that drops the connection inside
+user's root store by TRUST_TOOL, one never trusted) and a server that drops the connection inside
 DATA are made here. Each mail that arrives is parsed by Python's email package: header
 texts, body and attachments must be what was sent, and no line may exceed 998 octets.
 Reports also go straight to the mail exchangers that a dnsmasq started here names.
@@ -181,7 +181,7 @@ def check_direct_delivery(wine, probe, folder, failures):
 
 
 def main():
-    wine, probe = sys.argv[1:3]
+    wine, probe, trust_tool = sys.argv[1:4]
     # aiosmtpd warns of AUTH without STARTTLS, which the implicit-TLS servers need.
     warnings.filterwarnings("ignore")
     logging.getLogger("mail.log").setLevel(logging.ERROR)
@@ -265,7 +265,7 @@ def main():
             ("direct to the exchangers", "plain", [("direct", str(port["plain"]))], SENT),
         ]
 
-        if run_probe(wine, probe, "trust", windows_path(trusted_der)) != 0:
+        if run_probe(wine, trust_tool, "add", windows_path(trusted_der)) != 0:
             failures.append("the certificate could not be trusted")
         try:
             for number, (case, server, fields, expected) in enumerate(cases):
@@ -318,7 +318,7 @@ def main():
                     failures.append("%s: %d mails arrived" % (case, arrived))
             check_direct_delivery(wine, probe, folder, failures)
         finally:
-            if run_probe(wine, probe, "distrust", windows_path(trusted_der)) != 0:
+            if run_probe(wine, trust_tool, "remove", windows_path(trusted_der)) != 0:
                 failures.append("the certificate could not be taken out of the root store")
             for controller in controllers.values():
                 controller.stop()
