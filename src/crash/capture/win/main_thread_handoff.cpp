@@ -21,8 +21,11 @@ constexpr WPARAM kProbe = 1;
 
 void ReceiveFireHandlers(HWND, UINT, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   PauseMeEventually();
-  const auto* params = reinterpret_cast<TFireHandlersParams*>(lParam);
-  if (wParam == kRun && params && params == gPending.load()) InvokeHandlerArray(*gPending.load());
+  // One read: the sender clears the block when it gives up waiting.
+  TFireHandlersParams* const pending = gPending.load();
+  if (wParam == kRun && pending && reinterpret_cast<TFireHandlersParams*>(lParam) == pending) {
+    InvokeHandlerArray(*pending);
+  }
   result = kHandOffAnswer;
 }
 
