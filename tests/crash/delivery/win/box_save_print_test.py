@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Saves and prints the report of a program that crashed, through the box, as a user does.
+
+box_save_print_test.py WINE RUNNER CHILD PRINTER_TOOL PRINTOUTS SCREENSHOTS
+
+The child (flow_crash_child.exe "send-assistant") shows the box of the shipped settings with
+the save and print buttons added, and notes where the controls of the box, of each assistant page and of each system dialog are.
+"save bug report": xdotool goes through the Save assistant and names a new file in the save
+dialog, which then holds the report with what the pages collected. "print bug report": the
+Print assistant, then OK in the print dialog on the PostScript test printer that the tool
+holds in the prefix as the default printer; its printout (kept in PRINTOUTS) has a page of
+the report and one of the screenshot at least, counted by the PostScript page comments.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import wine_ui
+from wine_ui import CrashedChild, click, key, type_text
+
+EMAIL = "joe@example.com"
+DETAILS = "I pressed the button"
+SAVED_NAME = "saved report.txt"
+PRINTER = "Palvetta Box Printer"
+CONTACT_KEY = r"HKCU\Software\Quendrik\ContactForm"
+IDOK = "1"
+
+# Control ids on the assistant's pages: 100 + the item's index (0 is Continue).
+CONTINUE, EMAIL_EDIT, DETAILS_MEMO = "100", "106", "104"
+
+
+def through_assistant(child, button, screenshots, picture):
+    """Clicks the box's button and continues through the contact and details pages."""
+    box = child.note(".buttons")
+    click(box[button])
+    contact = child.note(".page1")
+    click(contact[EMAIL_EDIT])
+    type_text(EMAIL)
+    click(contact[CONTINUE])
+    details = child.note(".page2")
+    click(details[DETAILS_MEMO])
+    type_text(DETAILS)
+    click(details[CONTINUE])
+    dialog = child.note(".dialog1")
+    wine_ui.screenshot(screenshots, picture)
+    return box, dialog
+
+
+def name_edit(dialog, name):
+    """The save dialog's control that shows the proposed file name."""
+    for control_id, control in dialog.items():
+        if control[0] == name:
+            return control
+    raise AssertionError("no control shows %r among %r" % (name, dialog))
+
+
+def save(wine, runner, child, screenshots):
+    failures = []
+    folder = tempfile.mkdtemp(prefix="box-save-")
+    c = CrashedChild(wine, runner, child, folder, "send-assistant", ["save-print"])
+    saved = os.path.join(folder, SAVED_NAME)
+    try:
+        box, dialog = through_assistant(c, "save bug report", screenshots, "box_save_dialog.png")
+        # The dialog proposes the report file's name in the report file's folder.
+        click(name_edit(dialog, "bugreport.txt"))
+        key("End")
+        key("shift+Home")
+        type_text(SAVED_NAME)
+        click(dialog[IDOK])
+        if not wine_ui.wait_until(lambda: wine_ui.file_written(saved), process=c.runner):
+            wine_ui.screenshot(screenshots, "box_save_not_saved.png")
+            failures.append("save: nothing was written into the chosen file" + c.said())
+        else:
+            with open(saved, "rb") as f:
+                text = f.read().decode("utf-8")
+            if not text.startswith("date/time") or not text.endswith("\r\n\r\n") or text.count("date/time") != 1:
+                failures.append("save: the file is not one report: %r..." % text[:200])
+            for expected in ("contact email", EMAIL, "error details", DETAILS):
+                if expected not in text:
+                    failures.append("save: the saved report lacks %r" % expected)
+        click(box["close application"])
+        c.finish()
+        if not c.exit_code_is(1):
+            failures.append("save: close after the save" + c.said())
+    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
+        failures.append("save: %r%s" % (error, c.said()))
+    finally:
+        c.kill()
+        subprocess.run(["rm", "-rf", folder], check=False)
+    return failures
+
+
+def page_count(postscript):
+    return sum(1 for line in postscript.splitlines() if line.startswith(b"%%Page:"))
+
+
+def print_report(wine, runner, child, printer_tool, printouts, screenshots):
+    failures = []
+    os.makedirs(printouts, exist_ok=True)
+    output = os.path.join(printouts, "box_print.ps")
+    if os.path.exists(output):
+        os.remove(output)
+    holder = subprocess.Popen([wine, printer_tool, PRINTER, output], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              text=True, errors="replace")
+    ready = holder.stdout.readline()
+    if ready.strip() != "ready":
+        holder.kill()
+        return ["print: the test printer was not set up: %r" % ready]
+    folder = tempfile.mkdtemp(prefix="box-print-")
+    c = CrashedChild(wine, runner, child, folder, "send-assistant", ["save-print"])
+    try:
+        box, dialog = through_assistant(c, "print bug report", screenshots, "box_print_dialog.png")
+        if PRINTER not in [control[0] for control in dialog.values()]:
+            failures.append("print: the dialog does not offer the test printer: %r" % sorted(dialog.values()))
+        click(dialog[IDOK])
+        # The spooler copies the job to the port's file when it is complete.
+        if not wine_ui.wait_until(lambda: wine_ui.file_written(output) and b"%%EOF" in open(output, "rb").read(),
+                                  process=c.runner):
+            failures.append("print: no printout came" + c.said())
+        else:
+            with open(output, "rb") as f:
+                pages = page_count(f.read())
+            if pages < 2:
+                failures.append("print: %d pages printed, expected the report's and the screenshot's" % pages)
+        click(box["close application"])
+        c.finish()
+        if not c.exit_code_is(1):
+            failures.append("print: close after the print" + c.said())
+    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
+        failures.append("print: %r%s" % (error, c.said()))
+    finally:
+        c.kill()
+        subprocess.run(["rm", "-rf", folder], check=False)
+        holder.stdin.close()
+        try:
+            holder.wait(timeout=120)
+        except subprocess.TimeoutExpired:
+            holder.kill()
+    return failures
+
+
+def main():
+    wine, runner, child, printer_tool, printouts, screenshots = sys.argv[1:7]
+    wine_ui.skip_without_xdotool()
+    wine_ui.reg_delete_key(wine, CONTACT_KEY)
+    failures = save(wine, runner, child, screenshots)
+    failures += print_report(wine, runner, child, printer_tool, printouts, screenshots)
+    wine_ui.report(failures, "the box saved the report into the chosen file and printed it with its screenshot")
+
+
+if __name__ == "__main__":
+    main()
