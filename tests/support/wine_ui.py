@@ -39,19 +39,34 @@ def skip_without_xdotool():
         sys.exit(SKIPPED)
 
 
-def read_note(path):
-    """first column -> (text, left, top, right, bottom) from a note of the child.
+def read_note_lines(path):
+    """[(key, text, left, top, right, bottom)] from a note of the child.
 
     A line is a key, an optional text and four screen coordinates, separated by tabs."""
-    controls = {}
+    lines = []
     with open(path, encoding="latin-1") as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
             if len(parts) == 6:
-                controls[parts[0]] = (parts[1],) + tuple(int(n) for n in parts[2:])
+                lines.append((parts[0], parts[1]) + tuple(int(n) for n in parts[2:]))
             elif len(parts) == 5:
-                controls[parts[0]] = ("",) + tuple(int(n) for n in parts[1:])
-    return controls
+                lines.append((parts[0], "") + tuple(int(n) for n in parts[1:]))
+    return lines
+
+
+def read_note(path):
+    """first column -> (text, left, top, right, bottom) from a note of the child; of
+    several lines with one key the last."""
+    return {line[0]: line[1:] for line in read_note_lines(path)}
+
+
+def find_control(lines, key, text=None):
+    """The (text, left, top, right, bottom) of the first noted control with the key and,
+    when given, the text; AssertionError when none has them."""
+    for line in lines:
+        if line[0] == key and (text is None or line[1] == text):
+            return line[1:]
+    raise AssertionError("no control %s %r among %r" % (key, text, lines))
 
 
 def wait_until(condition, seconds=WAIT_SECONDS, process=None):
@@ -130,6 +145,13 @@ class CrashedChild:
             raise AssertionError("the child noted no %s%s" % (suffix, self.said()))
         return read_note(path)
 
+    def note_lines(self, suffix):
+        """The child's note of the suffix as read_note_lines gives it."""
+        path = self.report + suffix
+        if not wait_for_file(path, self.runner):
+            raise AssertionError("the child noted no %s%s" % (suffix, self.said()))
+        return read_note_lines(path)
+
     def wait_for(self, suffix, seconds=WAIT_SECONDS):
         return wait_for_file(self.report + suffix, self.runner, seconds)
 
@@ -207,7 +229,7 @@ def reg_key_exists(wine, key_path):
 
 
 class RegistryValues:
-    """Sets string values for a test and puts back what was there before.
+    """Sets string values for a test (with) and puts back what was there before.
 
     entries: (key, value name or None for the default, data); keys_made: keys the test
     creates, deleted afterwards when they did not exist before."""
@@ -233,6 +255,18 @@ class RegistryValues:
         for key_path in self.keys_made:
             reg_delete_key(self.wine, key_path)
         return False
+
+
+MAIL_CLIENTS = r"HKLM\Software\Clients\Mail"
+RECORDING_CLIENT = "Palvetta Recording Mail"
+
+
+def recording_mail_client(wine, recorder_dll):
+    """The recording Simple MAPI provider (mapi_recorder.dll) as the default mail client
+    while the test runs: Wine's own provider answers success without sending anything."""
+    provider_key = MAIL_CLIENTS + "\\" + RECORDING_CLIENT
+    return RegistryValues(wine, [(MAIL_CLIENTS, None, RECORDING_CLIENT),
+                                 (provider_key, "DLLPath", windows_path(recorder_dll))], [provider_key])
 
 
 def report(failures, success):

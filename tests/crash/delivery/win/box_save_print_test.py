@@ -25,7 +25,7 @@ DETAILS = "I pressed the button"
 SAVED_NAME = "saved report.txt"
 PRINTER = "Palvetta Box Printer"
 CONTACT_KEY = r"HKCU\Software\Quendrik\ContactForm"
-IDOK = "1"
+IDOK, FILE_NAME = "1", "1148"  # the file dialog's name box (cmb13)
 
 # Control ids on the assistant's pages: 100 + the item's index (0 is Continue).
 CONTINUE, EMAIL_EDIT, DETAILS_MEMO = "100", "106", "104"
@@ -43,17 +43,9 @@ def through_assistant(child, button, screenshots, picture):
     click(details[DETAILS_MEMO])
     type_text(DETAILS)
     click(details[CONTINUE])
-    dialog = child.note(".dialog1")
+    dialog = child.note_lines(".dialog1")
     wine_ui.screenshot(screenshots, picture)
     return box, dialog
-
-
-def name_edit(dialog, name):
-    """The save dialog's control that shows the proposed file name."""
-    for control_id, control in dialog.items():
-        if control[0] == name:
-            return control
-    raise AssertionError("no control shows %r among %r" % (name, dialog))
 
 
 def save(wine, runner, child, screenshots):
@@ -64,22 +56,21 @@ def save(wine, runner, child, screenshots):
     try:
         box, dialog = through_assistant(c, "save bug report", screenshots, "box_save_dialog.png")
         # The dialog proposes the report file's name in the report file's folder.
-        click(name_edit(dialog, "bugreport.txt"))
+        click(wine_ui.find_control(dialog, FILE_NAME, "bugreport.txt"))
         key("End")
         key("shift+Home")
         type_text(SAVED_NAME)
-        click(dialog[IDOK])
+        click(wine_ui.find_control(dialog, IDOK, "&Save"))
         if not wine_ui.wait_until(lambda: wine_ui.file_written(saved), process=c.runner):
             wine_ui.screenshot(screenshots, "box_save_not_saved.png")
-            failures.append("save: nothing was written into the chosen file" + c.said())
-        else:
-            with open(saved, "rb") as f:
-                text = f.read().decode("utf-8")
-            if not text.startswith("date/time") or not text.endswith("\r\n\r\n") or text.count("date/time") != 1:
-                failures.append("save: the file is not one report: %r..." % text[:200])
-            for expected in ("contact email", EMAIL, "error details", DETAILS):
-                if expected not in text:
-                    failures.append("save: the saved report lacks %r" % expected)
+            return ["save: nothing was written into the chosen file" + c.said()]
+        with open(saved, "rb") as f:
+            text = f.read().decode("utf-8")
+        if not text.startswith("date/time") or not text.endswith("\r\n\r\n") or "\r\ndate/time" in text:
+            failures.append("save: the file is not one report: %r..." % text[:200])
+        for expected in ("contact email", EMAIL, "error details", DETAILS):
+            if expected not in text:
+                failures.append("save: the saved report lacks %r" % expected)
         click(box["close application"])
         c.finish()
         if not c.exit_code_is(1):
@@ -112,18 +103,21 @@ def print_report(wine, runner, child, printer_tool, printouts, screenshots):
     c = CrashedChild(wine, runner, child, folder, "send-assistant", ["save-print"])
     try:
         box, dialog = through_assistant(c, "print bug report", screenshots, "box_print_dialog.png")
-        if PRINTER not in [control[0] for control in dialog.values()]:
-            failures.append("print: the dialog does not offer the test printer: %r" % sorted(dialog.values()))
-        click(dialog[IDOK])
+        if PRINTER not in [line[1] for line in dialog]:
+            failures.append("print: the dialog does not offer the test printer: %r" % dialog)
+        ok = [line for line in dialog if line[0] == IDOK and line[1]]
+        if not ok:
+            raise AssertionError("the print dialog has no OK button: %r" % dialog)
+        click(ok[0][1:])
         # The spooler copies the job to the port's file when it is complete.
         if not wine_ui.wait_until(lambda: wine_ui.file_written(output) and b"%%EOF" in open(output, "rb").read(),
                                   process=c.runner):
-            failures.append("print: no printout came" + c.said())
-        else:
-            with open(output, "rb") as f:
-                pages = page_count(f.read())
-            if pages < 2:
-                failures.append("print: %d pages printed, expected the report's and the screenshot's" % pages)
+            wine_ui.screenshot(screenshots, "box_print_not_printed.png")
+            return ["print: no printout came" + c.said()]
+        with open(output, "rb") as f:
+            pages = page_count(f.read())
+        if pages < 2:
+            failures.append("print: %d pages printed, expected the report's and the screenshot's" % pages)
         click(box["close application"])
         c.finish()
         if not c.exit_code_is(1):

@@ -36,8 +36,6 @@ EMAIL = "joe@example.com"
 DETAILS = "I pressed the button"
 EARLIER_REPORT = ("date/time          : 2026-01-02 03:04:05\r\n"
                   "exception message  : an earlier crash\r\n\r\n").encode("utf-8")
-MAIL_CLIENTS = r"HKLM\Software\Clients\Mail"
-RECORDING_CLIENT = "Palvetta Recording Mail"
 MAILTO_COMMAND = r"HKCR\mailto\shell\open\command"
 CONTACT_KEY = r"HKCU\Software\Quendrik\ContactForm"
 BMP_CLASS = r"HKCR\.bmp"
@@ -321,14 +319,13 @@ def main():
     wine, runner, child, recorder, mailto_recorder, bmp_editor, screenshots, group = sys.argv[1:9]
     wine_ui.skip_without_xdotool()
     registrations = [
-        (MAIL_CLIENTS, None, RECORDING_CLIENT),
-        (MAIL_CLIENTS + "\\" + RECORDING_CLIENT, "DLLPath", wine_ui.windows_path(recorder)),
         (MAILTO_COMMAND, None, '"%s" %%1' % wine_ui.windows_path(mailto_recorder)),
         (BMP_CLASS, None, "PalvettaTestBitmap"),
         (BMP_EDITOR_CLASS + r"\shell\edit\command", None, '"%s" "%%1"' % wine_ui.windows_path(bmp_editor)),
     ]
     failures = []
-    with wine_ui.RegistryValues(wine, registrations, [MAIL_CLIENTS + "\\" + RECORDING_CLIENT, BMP_EDITOR_CLASS]):
+    with wine_ui.recording_mail_client(wine, recorder), \
+            wine_ui.RegistryValues(wine, registrations, [BMP_EDITOR_CLASS]):
         if group == "box":
             wine_ui.reg_delete_key(wine, CONTACT_KEY)
             failures += sent_from_box(wine, runner, child, screenshots)
