@@ -164,6 +164,15 @@ class CrashedChild:
             self.output += "\n(the runner did not end within %d s)" % RUN_SECONDS
         return self.read_output()
 
+    def click_until_ended(self, button, tries=3, seconds=30):
+        """Clicks the button until the runner ends (a click that comes while the window is
+        still busy or disabled is lost, as it would be for a user); what the runner printed."""
+        for _ in range(tries):
+            click(button)
+            if wait_until(lambda: self.runner.poll() is not None, seconds):
+                break
+        return self.finish()
+
     def read_output(self):
         self.printed.seek(0)
         self.output = self.printed.read() + self.output
@@ -257,6 +266,26 @@ class RegistryValues:
         return False
 
 
+# Control ids on the assistants' pages: 100 + the item's index (0 Continue, 1 Skip, 2 Cancel).
+PAGE_CONTINUE, PAGE_EMAIL_EDIT, PAGE_DETAILS_MEMO = "100", "106", "104"
+
+
+def through_contact_and_details(child, box_button, email, details):
+    """Clicks the box's button and goes through the two pages every assistant begins with:
+    the contact page (the e-mail address) and the details page; the box's controls."""
+    box = child.note(".buttons")
+    click(box[box_button])
+    contact = child.note(".page1")
+    click(contact[PAGE_EMAIL_EDIT])
+    type_text(email)
+    click(contact[PAGE_CONTINUE])
+    page = child.note(".page2")
+    click(page[PAGE_DETAILS_MEMO])
+    type_text(details)
+    click(page[PAGE_CONTINUE])
+    return box
+
+
 MAIL_CLIENTS = r"HKLM\Software\Clients\Mail"
 RECORDING_CLIENT = "Palvetta Recording Mail"
 
@@ -267,6 +296,21 @@ def recording_mail_client(wine, recorder_dll):
     provider_key = MAIL_CLIENTS + "\\" + RECORDING_CLIENT
     return RegistryValues(wine, [(MAIL_CLIENTS, None, RECORDING_CLIENT),
                                  (provider_key, "DLLPath", windows_path(recorder_dll))], [provider_key])
+
+
+def guarded(what, child, steps, cleanup=None):
+    """The failures of steps(child), each led by what; an error that ends the steps early
+    (a control or note that never came, a file that is missing) is one failure with what
+    the runner said. The child is ended and cleanup() runs afterwards in any case."""
+    try:
+        failures = steps(child)
+    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
+        failures = ["%r%s" % (error, child.said())]
+    finally:
+        child.kill()
+        if cleanup:
+            cleanup()
+    return ["%s: %s" % (what, failure) for failure in failures]
 
 
 def report(failures, success):

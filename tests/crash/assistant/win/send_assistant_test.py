@@ -46,8 +46,7 @@ def remembered(wine):
 
 
 def close_child(c, box):
-    click(box["close application"])
-    return c.finish()
+    return c.click_until_ended(box["close application"])
 
 
 def send_through(wine, runner_exe, child, screenshots, folder):

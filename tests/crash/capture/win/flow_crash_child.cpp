@@ -6,10 +6,10 @@
 // the module. The fault "boxed-worker-av" shows the exception box of the shipped settings
 // and notes where its buttons are on the screen in "<report file>.buttons", for a test
 // that clicks them; "send-assistant" also notes the controls of each assistant page (of
-// any of the box's assistants) and of each system dialog (save, print), and the report a
-// send goes on with. "auto-send" shows nothing, sends the report automatically and closes.
-// Arguments after the fault: "mail=RECIPIENTS" sets the mail's recipients, "save-print"
-// adds the box's save and print buttons.
+// any of the box's assistants) and the report a send goes on with. "auto-send" shows
+// nothing, sends the report automatically and closes. Arguments after the fault:
+// "mail=RECIPIENTS" sets the mail's recipients; "save-print" adds the box's save and
+// print buttons and notes the controls of each system dialog.
 //
 // Each fault that a test finds in the report happens in a function of its own, so that
 // the report can be checked to point at the fault, not at whoever caught it.
@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -174,7 +175,7 @@ BOOL CALLBACK FindOwnDialog(HWND window, LPARAM search) {
   wchar_t className[16] = {};
   GetClassNameW(window, className, 16);
   if (process != GetCurrentProcessId() || window == s.Skipped || !IsWindowVisible(window) ||
-      std::wstring(className) != L"#32770")
+      wcscmp(className, L"#32770") != 0)
     return TRUE;
   s.Found = window;
   return FALSE;
@@ -186,11 +187,11 @@ BOOL CALLBACK FindOwnDialog(HWND window, LPARAM search) {
 DWORD WINAPI NoteSystemDialogs(void*) {
   int number = 0;
   TDialogSearch search;
-  for (int attempt = 0; attempt < 30000; ++attempt) {
+  for (int attempt = 0; attempt < 6000; ++attempt) {
     search.Found = nullptr;
     EnumWindows(&FindOwnDialog, reinterpret_cast<LPARAM>(&search));
     if (!search.Found) {
-      Sleep(20);
+      Sleep(100);
       continue;
     }
     Sleep(500);  // laid out, filled and painted
@@ -366,7 +367,9 @@ int wmain(int argc, wchar_t** argv) {
     palvetta::AddActionHandler(&NoteSentReport, palvetta::stDontSync);
     CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
     CloseHandle(CreateThread(nullptr, 0, &NoteAssistantPages, nullptr, 0, nullptr));
-    CloseHandle(CreateThread(nullptr, 0, &NoteSystemDialogs, nullptr, 0, nullptr));
+    if (HasOption(argc, argv, L"save-print")) {
+      CloseHandle(CreateThread(nullptr, 0, &NoteSystemDialogs, nullptr, 0, nullptr));
+    }
     return RunFaultingWorker();
   }
   settings->SetGeneralShowSetting(palvetta::ssNothing);

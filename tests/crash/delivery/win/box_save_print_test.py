@@ -13,6 +13,7 @@ the report and one of the screenshot at least, counted by the PostScript page co
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,119 +28,104 @@ PRINTER = "Palvetta Box Printer"
 CONTACT_KEY = r"HKCU\Software\Quendrik\ContactForm"
 IDOK, FILE_NAME = "1", "1148"  # the file dialog's name box (cmb13)
 
-# Control ids on the assistant's pages: 100 + the item's index (0 is Continue).
-CONTINUE, EMAIL_EDIT, DETAILS_MEMO = "100", "106", "104"
-
-
 def through_assistant(child, button, screenshots, picture):
-    """Clicks the box's button and continues through the contact and details pages."""
-    box = child.note(".buttons")
-    click(box[button])
-    contact = child.note(".page1")
-    click(contact[EMAIL_EDIT])
-    type_text(EMAIL)
-    click(contact[CONTINUE])
-    details = child.note(".page2")
-    click(details[DETAILS_MEMO])
-    type_text(DETAILS)
-    click(details[CONTINUE])
+    """Clicks the box's button, goes through the contact and details pages and waits for
+    the system dialog that follows them."""
+    box = wine_ui.through_contact_and_details(child, button, EMAIL, DETAILS)
     dialog = child.note_lines(".dialog1")
     wine_ui.screenshot(screenshots, picture)
     return box, dialog
 
 
-def save(wine, runner, child, screenshots):
-    failures = []
-    folder = tempfile.mkdtemp(prefix="box-save-")
+def in_own_folder(what, wine, runner, child, body):
+    """body(folder, child) -> failures, with the child in a folder of its own; see
+    wine_ui.guarded."""
+    folder = tempfile.mkdtemp(prefix="box-save-print-")
     c = CrashedChild(wine, runner, child, folder, "send-assistant", ["save-print"])
-    saved = os.path.join(folder, SAVED_NAME)
-    try:
-        box, dialog = through_assistant(c, "save bug report", screenshots, "box_save_dialog.png")
-        # The dialog proposes the report file's name in the report file's folder.
-        click(wine_ui.find_control(dialog, FILE_NAME, "bugreport.txt"))
-        key("End")
-        key("shift+Home")
-        type_text(SAVED_NAME)
-        click(wine_ui.find_control(dialog, IDOK, "&Save"))
-        if not wine_ui.wait_until(lambda: wine_ui.file_written(saved), process=c.runner):
-            wine_ui.screenshot(screenshots, "box_save_not_saved.png")
-            return ["save: nothing was written into the chosen file" + c.said()]
-        with open(saved, "rb") as f:
-            text = f.read().decode("utf-8")
-        if not text.startswith("date/time") or not text.endswith("\r\n\r\n") or "\r\ndate/time" in text:
-            failures.append("save: the file is not one report: %r..." % text[:200])
-        for expected in ("contact email", EMAIL, "error details", DETAILS):
-            if expected not in text:
-                failures.append("save: the saved report lacks %r" % expected)
-        click(box["close application"])
-        c.finish()
-        if not c.exit_code_is(1):
-            failures.append("save: close after the save" + c.said())
-    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
-        failures.append("save: %r%s" % (error, c.said()))
-    finally:
-        c.kill()
-        subprocess.run(["rm", "-rf", folder], check=False)
+    return wine_ui.guarded(what, c, lambda c: body(folder, c), lambda: shutil.rmtree(folder, ignore_errors=True))
+
+
+def closes(box, c, failures):
+    """Closes the program through the box; its failures with the exit code's."""
+    c.click_until_ended(box["close application"])
+    if not c.exit_code_is(1):
+        failures.append("close afterwards" + c.said())
     return failures
+
+
+def save(folder, c, screenshots):
+    failures = []
+    saved = os.path.join(folder, SAVED_NAME)
+    box, dialog = through_assistant(c, "save bug report", screenshots, "box_save_dialog.png")
+    # The dialog proposes the report file's name in the report file's folder.
+    click(wine_ui.find_control(dialog, FILE_NAME, "bugreport.txt"))
+    key("End")
+    key("shift+Home")
+    type_text(SAVED_NAME)
+    click(wine_ui.find_control(dialog, IDOK, "&Save"))
+    if not wine_ui.wait_until(lambda: wine_ui.file_written(saved), process=c.runner):
+        wine_ui.screenshot(screenshots, "box_save_not_saved.png")
+        return ["nothing was written into the chosen file" + c.said()]
+    with open(saved, "rb") as f:
+        text = f.read().decode("utf-8")
+    if not text.startswith("date/time") or not text.endswith("\r\n\r\n") or "\r\ndate/time" in text:
+        failures.append("the file is not one report: %r..." % text[:200])
+    for expected in ("contact email", EMAIL, "error details", DETAILS):
+        if expected not in text:
+            failures.append("the saved report lacks %r" % expected)
+    return closes(box, c, failures)
 
 
 def page_count(postscript):
     return sum(1 for line in postscript.splitlines() if line.startswith(b"%%Page:"))
 
 
-def print_report(wine, runner, child, printer_tool, printouts, screenshots):
+def printed(output, c, screenshots):
     failures = []
+    box, dialog = through_assistant(c, "print bug report", screenshots, "box_print_dialog.png")
+    if PRINTER not in [line[1] for line in dialog]:
+        failures.append("the dialog does not offer the test printer: %r" % dialog)
+    ok = [line for line in dialog if line[0] == IDOK and line[1]]
+    if not ok:
+        return failures + ["the print dialog has no OK button: %r" % dialog]
+    click(ok[0][1:])
+    # The spooler copies the job to the port's file when it is complete.
+    if not wine_ui.wait_until(lambda: wine_ui.file_written(output) and b"%%EOF" in open(output, "rb").read(),
+                              process=c.runner):
+        wine_ui.screenshot(screenshots, "box_print_not_printed.png")
+        return ["no printout came" + c.said()]
+    with open(output, "rb") as f:
+        pages = page_count(f.read())
+    if pages < 2:
+        failures.append("%d pages printed, expected the report's and the screenshot's" % pages)
+    return closes(box, c, failures)
+
+
+def print_report(wine, runner, child, printer_tool, printouts, screenshots):
     os.makedirs(printouts, exist_ok=True)
     output = os.path.join(printouts, "box_print.ps")
     if os.path.exists(output):
         os.remove(output)
     holder = subprocess.Popen([wine, printer_tool, PRINTER, output], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               text=True, errors="replace")
-    ready = holder.stdout.readline()
-    if ready.strip() != "ready":
-        holder.kill()
-        return ["print: the test printer was not set up: %r" % ready]
-    folder = tempfile.mkdtemp(prefix="box-print-")
-    c = CrashedChild(wine, runner, child, folder, "send-assistant", ["save-print"])
     try:
-        box, dialog = through_assistant(c, "print bug report", screenshots, "box_print_dialog.png")
-        if PRINTER not in [line[1] for line in dialog]:
-            failures.append("print: the dialog does not offer the test printer: %r" % dialog)
-        ok = [line for line in dialog if line[0] == IDOK and line[1]]
-        if not ok:
-            raise AssertionError("the print dialog has no OK button: %r" % dialog)
-        click(ok[0][1:])
-        # The spooler copies the job to the port's file when it is complete.
-        if not wine_ui.wait_until(lambda: wine_ui.file_written(output) and b"%%EOF" in open(output, "rb").read(),
-                                  process=c.runner):
-            wine_ui.screenshot(screenshots, "box_print_not_printed.png")
-            return ["print: no printout came" + c.said()]
-        with open(output, "rb") as f:
-            pages = page_count(f.read())
-        if pages < 2:
-            failures.append("print: %d pages printed, expected the report's and the screenshot's" % pages)
-        click(box["close application"])
-        c.finish()
-        if not c.exit_code_is(1):
-            failures.append("print: close after the print" + c.said())
-    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
-        failures.append("print: %r%s" % (error, c.said()))
+        ready = holder.stdout.readline()
+        if ready.strip() != "ready":
+            return ["print: the test printer was not set up: %r" % ready]
+        return in_own_folder("print", wine, runner, child, lambda folder, c: printed(output, c, screenshots))
     finally:
-        c.kill()
-        subprocess.run(["rm", "-rf", folder], check=False)
         holder.stdin.close()
         try:
             holder.wait(timeout=120)
         except subprocess.TimeoutExpired:
             holder.kill()
-    return failures
 
 
 def main():
     wine, runner, child, printer_tool, printouts, screenshots = sys.argv[1:7]
     wine_ui.skip_without_xdotool()
     wine_ui.reg_delete_key(wine, CONTACT_KEY)
-    failures = save(wine, runner, child, screenshots)
+    failures = in_own_folder("save", wine, runner, child, lambda folder, c: save(folder, c, screenshots))
     failures += print_report(wine, runner, child, printer_tool, printouts, screenshots)
     wine_ui.report(failures, "the box saved the report into the chosen file and printed it with its screenshot")
 

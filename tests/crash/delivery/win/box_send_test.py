@@ -21,13 +21,14 @@ makes byte-equal to the copy in the mail; a failing provider falls back to the m
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 import wine_ui
-from wine_ui import CrashedChild, click, type_text
+from wine_ui import CrashedChild, click
 
 RECIPIENTS = "bugs@example.com; Ann Lee <ann@example.org>"
 MAPI_RECIPIENTS = [["1", "bugs@example.com", "SMTP:bugs@example.com", "0"],
@@ -44,8 +45,8 @@ MAGENTA = "#FF00FF"
 EDITED_PIXELS = 64 * 48
 USER_ABORT, FAILURE = "1", "2"  # MAPI_USER_ABORT, MAPI_E_FAILURE
 
-# Control ids on the assistant's pages: 100 + the item's index (0 is Continue).
-CONTINUE, EMAIL_EDIT, DETAILS_MEMO, ATTACH_CHECK, EDIT_LABEL = "100", "106", "104", "103", "105"
+# Control ids on the screenshot page: 100 + the item's index.
+ATTACH_CHECK, EDIT_LABEL = "103", "105"
 
 
 def unescaped(text):
@@ -120,21 +121,12 @@ def edited_file(editor_record):
 def through_send_assistant(child, screenshots, picture, edit=None):
     """Clicks "send bug report" and continues through the contact, details and screenshot
     pages; edit(shot page) edits the screenshot on the way and gives its failures."""
-    box = child.note(".buttons")
-    click(box["send bug report"])
-    contact = child.note(".page1")
-    click(contact[EMAIL_EDIT])
-    type_text(EMAIL)
-    click(contact[CONTINUE])
-    details = child.note(".page2")
-    click(details[DETAILS_MEMO])
-    type_text(DETAILS)
-    click(details[CONTINUE])
+    box = wine_ui.through_contact_and_details(child, "send bug report", EMAIL, DETAILS)
     shot = child.note(".page3")
     if picture:
         wine_ui.screenshot(screenshots, picture)
     failures = edit(shot) if edit else []
-    click(shot[CONTINUE])
+    click(shot[wine_ui.PAGE_CONTINUE])
     return box, failures
 
 
@@ -164,154 +156,119 @@ class Case:
         return read_bytes(self.report_file) if os.path.exists(self.report_file) else None
 
     def cleanup(self):
-        subprocess.run(["rm", "-rf", self.folder], check=False)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def check_mail(case, flags, what):
+def check_mail(case, flags):
     """The recorded mail's failures: recipients, texts, flags and the two attachments."""
     failures = []
     values, recipients, attachments = read_mail(case.record)
     if values.get("flags") != flags:
-        failures.append("%s: flags %r, expected %s" % (what, values.get("flags"), flags))
+        failures.append("flags %r, expected %s" % (values.get("flags"), flags))
     if recipients != MAPI_RECIPIENTS:
-        failures.append("%s: recipients %r" % (what, recipients))
+        failures.append("recipients %r" % recipients)
     if values.get("subject") != "bug report" or values.get("body") != "please find the bug report attached":
-        failures.append("%s: subject %r, body %r" % (what, values.get("subject"), values.get("body")))
+        failures.append("subject %r, body %r" % (values.get("subject"), values.get("body")))
     names = [a[3] for a in attachments]
     if names != ["bugreport.txt", "screenshot.png"]:
-        failures.append("%s: attachments %r" % (what, attachments))
+        failures.append("attachments %r" % attachments)
         return failures
     copy = read_bytes(case.record + ".0")
     if not copy.startswith(EARLIER_REPORT) or b"\r\nexception class" not in copy or not copy.endswith(b"\r\n\r\n"):
-        failures.append("%s: the attached report file is %r..." % (what, copy[:300]))
+        failures.append("the attached report file is %r..." % copy[:300])
     png = subprocess.run(["pngcheck", case.record + ".1"], capture_output=True, text=True, timeout=60)
     if png.returncode != 0:
-        failures.append("%s: the attached screenshot: %s" % (what, png.stdout.strip()))
+        failures.append("the attached screenshot: %s" % png.stdout.strip())
     return failures
 
 
-def sent_from_box(wine, runner, child, screenshots):
-    failures = []
-    case = Case(wine, runner, child, None)
-    c = case.launch("send-assistant")
-    try:
-        box, edit_failures = through_send_assistant(
-            c, screenshots, "box_send_screenshot_page.png",
-            lambda shot: edit_screenshot(c, shot, screenshots, case.editor))
-        failures += ["sent: " + failure for failure in edit_failures]
-        if not case.mail_recorded(c.runner):
-            return failures + ["sent: no mail reached the mail program" + c.said()]
-        failures += check_mail(case, "9", "sent")  # logon UI and the mail's dialog
-        png = subprocess.run(["pngcheck", case.record + ".1"], capture_output=True, text=True, timeout=60)
-        if "(64x48," not in png.stdout:
-            failures.append("sent: the mail carries another screenshot than the edited one: %s" % png.stdout.strip())
-        if os.path.exists(case.editor) and os.path.exists(edited_file(case.editor)):
-            failures.append("sent: the edited picture's file stayed after the page closed")
-        with open(c.report + ".sent", encoding="utf-8", newline="") as f:
-            sent = f.read()
-        report = sent[sent.index("\r\n") + 2:]
-        if read_bytes(case.record + ".0") != EARLIER_REPORT + report.encode("utf-8") + b"\r\n\r\n":
-            failures.append("sent: the attached file is not the report file with this report saved into it")
-        if not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 30, c.runner):
-            failures.append("sent: the report file stayed after the send")
-        click(box["close application"])
-        c.finish()
-        if not c.exit_code_is(1):
-            failures.append("sent: close after the send" + c.said())
-        if os.path.exists(case.report_file):
-            failures.append("sent: the report was saved again although it was sent")
-        if os.path.exists(case.mailto):
-            failures.append("sent: a mail link was opened as well")
-    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
-        failures.append("sent: %r%s" % (error, c.said()))
-    finally:
-        c.kill()
-        case.cleanup()
-    return failures
-
-
-def aborted_in_mail_program(wine, runner, child, screenshots):
-    failures = []
-    case = Case(wine, runner, child, USER_ABORT)
-    c = case.launch("send-assistant")
-    try:
-        box, _ = through_send_assistant(c, screenshots, None)
-        if not case.mail_recorded(c.runner):
-            return ["aborted: no mail reached the mail program" + c.said()]
-        failures += check_mail(case, "9", "aborted")
-        time.sleep(3)  # time for a wrong fallback to show itself
-        if os.path.exists(case.mailto):
-            failures.append("aborted: a mail link was opened after the user's abort")
-        if wine_ui.visible_windows("^Error$"):
-            wine_ui.screenshot(screenshots, "box_send_aborted_message.png")
-            failures.append("aborted: a failure message showed after the user's abort")
-        if case.report_file_bytes() != EARLIER_REPORT:
-            failures.append("aborted: the report file changed before the program ended")
-        click(box["close application"])
-        c.finish()
-        if not c.exit_code_is(1):
-            failures.append("aborted: close after the abort" + c.said())
-        if case.report_file_bytes() != read_bytes(case.record + ".0"):
-            failures.append("aborted: the saved report file differs from the copy handed to the mail program")
-    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
-        failures.append("aborted: %r%s" % (error, c.said()))
-    finally:
-        c.kill()
-        case.cleanup()
-    return failures
-
-
-def failed_to_mail_link(wine, runner, child, screenshots):
-    failures = []
-    case = Case(wine, runner, child, FAILURE)
-    c = case.launch("send-assistant")
-    try:
-        box, _ = through_send_assistant(c, screenshots, None)
-        if not wine_ui.wait_for_file(case.mailto, c.runner):
-            failures.append("failed: the failing mail program was not followed by the mail link")
-        else:
-            with open(case.mailto, encoding="utf-8") as f:
-                line = f.read()
-            if "mailto:bugs@example.com%2CAnn%20Lee%20%3Cann@example.org%3E?subject=bug%20report&body=" not in line:
-                failures.append("failed: the mail link is %r" % line[:300])
-        if case.report_file_bytes() != EARLIER_REPORT:
-            failures.append("failed: the report file went with a mail link that carries no files")
-        click(box["close application"])
-        c.finish()
-        if not c.exit_code_is(1):
-            failures.append("failed: close after the mail link" + c.said())
-    except (AssertionError, KeyError, OSError, ValueError, subprocess.SubprocessError) as error:
-        failures.append("failed: %r%s" % (error, c.said()))
-    finally:
-        c.kill()
-        case.cleanup()
-    return failures
-
-
-def sent_automatically(wine, runner, child, answer):
-    what = "automatic send" + (" aborted" if answer else "")
-    failures = []
+def run_case(what, wine, runner, child, answer, fault, body):
+    """body(case, child) -> failures, in a case of its own; see wine_ui.guarded."""
     case = Case(wine, runner, child, answer)
-    c = case.launch("auto-send")
-    try:
-        c.finish()
-        # The send finishes before the process closes.
-        if not c.exit_code_is(1):
-            failures.append("%s: expected the close's exit code 1%s" % (what, c.said()))
-        if not os.path.exists(case.record):
-            return failures + ["%s: no mail reached the mail program%s" % (what, c.said())]
-        failures += check_mail(case, "0", what)  # hidden, with recipients: no window
-        if os.path.exists(case.mailto):
-            failures.append("%s: a mail link was opened" % what)
-        if answer is None and os.path.exists(case.report_file):
-            failures.append("%s: the report file stayed after the send" % what)
-        if answer is not None and case.report_file_bytes() != read_bytes(case.record + ".0"):
-            failures.append("%s: the saved report file differs from the copy handed to the mail program" % what)
-    except (OSError, ValueError, subprocess.SubprocessError) as error:
-        failures.append("%s: %r%s" % (what, error, c.said()))
-    finally:
-        c.kill()
-        case.cleanup()
+    return wine_ui.guarded(what, case.launch(fault), lambda c: body(case, c), case.cleanup)
+
+
+def sent(case, c, screenshots):
+    box, failures = through_send_assistant(c, screenshots, "box_send_screenshot_page.png",
+                                           lambda shot: edit_screenshot(c, shot, screenshots, case.editor))
+    if not case.mail_recorded(c.runner):
+        return failures + ["no mail reached the mail program" + c.said()]
+    failures += check_mail(case, "9")  # logon UI and the mail's dialog
+    png = subprocess.run(["pngcheck", case.record + ".1"], capture_output=True, text=True, timeout=60)
+    if "(64x48," not in png.stdout:
+        failures.append("the mail carries another screenshot than the edited one: %s" % png.stdout.strip())
+    if os.path.exists(case.editor) and os.path.exists(edited_file(case.editor)):
+        failures.append("the edited picture's file stayed after the page closed")
+    with open(c.report + ".sent", encoding="utf-8", newline="") as f:
+        note = f.read()
+    report = note[note.index("\r\n") + 2:]
+    if read_bytes(case.record + ".0") != EARLIER_REPORT + report.encode("utf-8") + b"\r\n\r\n":
+        failures.append("the attached file is not the report file with this report saved into it")
+    if not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 30, c.runner):
+        failures.append("the report file stayed after the send")
+    c.click_until_ended(box["close application"])
+    if not c.exit_code_is(1):
+        failures.append("close after the send" + c.said())
+    if os.path.exists(case.report_file):
+        failures.append("the report was saved again although it was sent")
+    if os.path.exists(case.mailto):
+        failures.append("a mail link was opened as well")
+    return failures
+
+
+def aborted(case, c, screenshots):
+    box, _ = through_send_assistant(c, screenshots, None)
+    if not case.mail_recorded(c.runner):
+        return ["no mail reached the mail program" + c.said()]
+    failures = check_mail(case, "9")
+    time.sleep(3)  # time for a wrong fallback to show itself
+    if os.path.exists(case.mailto):
+        failures.append("a mail link was opened after the user's abort")
+    if wine_ui.visible_windows("^Error$"):
+        wine_ui.screenshot(screenshots, "box_send_aborted_message.png")
+        failures.append("a failure message showed after the user's abort")
+    if case.report_file_bytes() != EARLIER_REPORT:
+        failures.append("the report file changed before the program ended")
+    c.click_until_ended(box["close application"])
+    if not c.exit_code_is(1):
+        failures.append("close after the abort" + c.said())
+    if case.report_file_bytes() != read_bytes(case.record + ".0"):
+        failures.append("the saved report file differs from the copy handed to the mail program")
+    return failures
+
+
+def failed_to_mail_link(case, c, screenshots):
+    failures = []
+    box, _ = through_send_assistant(c, screenshots, None)
+    if not wine_ui.wait_for_file(case.mailto, c.runner):
+        return ["the failing mail program was not followed by the mail link" + c.said()]
+    with open(case.mailto, encoding="utf-8") as f:
+        line = f.read()
+    if "mailto:bugs@example.com%2CAnn%20Lee%20%3Cann@example.org%3E?subject=bug%20report&body=" not in line:
+        failures.append("the mail link is %r" % line[:300])
+    if case.report_file_bytes() != EARLIER_REPORT:
+        failures.append("the report file went with a mail link that carries no files")
+    c.click_until_ended(box["close application"])
+    if not c.exit_code_is(1):
+        failures.append("close after the mail link" + c.said())
+    return failures
+
+
+def sent_automatically(case, c, answer):
+    failures = []
+    c.finish()
+    # The send finishes before the process closes.
+    if not c.exit_code_is(1):
+        failures.append("expected the close's exit code 1" + c.said())
+    if not os.path.exists(case.record):
+        return failures + ["no mail reached the mail program" + c.said()]
+    failures += check_mail(case, "0")  # hidden, with recipients: no window
+    if os.path.exists(case.mailto):
+        failures.append("a mail link was opened")
+    if answer is None and os.path.exists(case.report_file):
+        failures.append("the report file stayed after the send")
+    if answer is not None and case.report_file_bytes() != read_bytes(case.record + ".0"):
+        failures.append("the saved report file differs from the copy handed to the mail program")
     return failures
 
 
@@ -328,12 +285,16 @@ def main():
             wine_ui.RegistryValues(wine, registrations, [BMP_EDITOR_CLASS]):
         if group == "box":
             wine_ui.reg_delete_key(wine, CONTACT_KEY)
-            failures += sent_from_box(wine, runner, child, screenshots)
-            failures += aborted_in_mail_program(wine, runner, child, screenshots)
-            failures += failed_to_mail_link(wine, runner, child, screenshots)
+            failures += run_case("sent", wine, runner, child, None, "send-assistant",
+                                 lambda case, c: sent(case, c, screenshots))
+            failures += run_case("aborted", wine, runner, child, USER_ABORT, "send-assistant",
+                                 lambda case, c: aborted(case, c, screenshots))
+            failures += run_case("failed", wine, runner, child, FAILURE, "send-assistant",
+                                 lambda case, c: failed_to_mail_link(case, c, screenshots))
         else:
-            failures += sent_automatically(wine, runner, child, None)
-            failures += sent_automatically(wine, runner, child, USER_ABORT)
+            for answer in (None, USER_ABORT):
+                failures += run_case("automatic send, answer %s" % answer, wine, runner, child, answer, "auto-send",
+                                     lambda case, c: sent_automatically(case, c, answer))
     wine_ui.report(failures, "the %s send reached the recording mail program as set up" % group)
 
 
