@@ -126,8 +126,11 @@ void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool wai
   RunGuarded([&] {
     if (exception->GetCreateBugReport() && CompleteReportWanted(*exception)) exception->GetBugReport_();
   });
-  AutoSaveIfDue(*exception, true);
+  // When the process ends, the save that asks whether the mail went out waits for the
+  // send: asked earlier, a background send still running counts as not sent, and the
+  // save's exclusive hold on the report file keeps the send from attaching it.
   if (waitForSending) exception->WaitForSendThread();
+  AutoSaveIfDue(*exception, true);
 }
 
 void ProcessException(const TExceptionRequest& request) noexcept {
