@@ -170,8 +170,16 @@ class CrashedChild:
         for _ in range(tries):
             click(button)
             if wait_until(lambda: self.runner.poll() is not None, seconds):
-                break
-        return self.finish()
+                return self.finish()
+        self.kill()
+        self.output = "(it did not end after %d clicks) " % tries
+        return self.read_output()
+
+    def closed_by(self, button, code=1):
+        """Clicks the button until the program ends; [] when it ended with the code, else
+        the failure."""
+        self.click_until_ended(button)
+        return [] if self.exit_code_is(code) else ["expected exit code %d at the end%s" % (code, self.said())]
 
     def read_output(self):
         self.printed.seek(0)

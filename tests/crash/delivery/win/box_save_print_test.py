@@ -45,14 +45,6 @@ def in_own_folder(what, wine, runner, child, body):
     return wine_ui.guarded(what, c, lambda c: body(folder, c), lambda: shutil.rmtree(folder, ignore_errors=True))
 
 
-def closes(box, c, failures):
-    """Closes the program through the box; its failures with the exit code's."""
-    c.click_until_ended(box["close application"])
-    if not c.exit_code_is(1):
-        failures.append("close afterwards" + c.said())
-    return failures
-
-
 def save(folder, c, screenshots):
     failures = []
     saved = os.path.join(folder, SAVED_NAME)
@@ -73,7 +65,7 @@ def save(folder, c, screenshots):
     for expected in ("contact email", EMAIL, "error details", DETAILS):
         if expected not in text:
             failures.append("the saved report lacks %r" % expected)
-    return closes(box, c, failures)
+    return failures + c.closed_by(box["close application"])
 
 
 def page_count(postscript):
@@ -98,7 +90,7 @@ def printed(output, c, screenshots):
         pages = page_count(f.read())
     if pages < 2:
         failures.append("%d pages printed, expected the report's and the screenshot's" % pages)
-    return closes(box, c, failures)
+    return failures + c.closed_by(box["close application"])
 
 
 def print_report(wine, runner, child, printer_tool, printouts, screenshots):

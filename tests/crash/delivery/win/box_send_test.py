@@ -206,9 +206,7 @@ def sent(case, c, screenshots):
         failures.append("the attached file is not the report file with this report saved into it")
     if not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 30, c.runner):
         failures.append("the report file stayed after the send")
-    c.click_until_ended(box["close application"])
-    if not c.exit_code_is(1):
-        failures.append("close after the send" + c.said())
+    failures += c.closed_by(box["close application"])
     if os.path.exists(case.report_file):
         failures.append("the report was saved again although it was sent")
     if os.path.exists(case.mailto):
@@ -229,9 +227,7 @@ def aborted(case, c, screenshots):
         failures.append("a failure message showed after the user's abort")
     if case.report_file_bytes() != EARLIER_REPORT:
         failures.append("the report file changed before the program ended")
-    c.click_until_ended(box["close application"])
-    if not c.exit_code_is(1):
-        failures.append("close after the abort" + c.said())
+    failures += c.closed_by(box["close application"])
     if case.report_file_bytes() != read_bytes(case.record + ".0"):
         failures.append("the saved report file differs from the copy handed to the mail program")
     return failures
@@ -248,9 +244,7 @@ def failed_to_mail_link(case, c, screenshots):
         failures.append("the mail link is %r" % line[:300])
     if case.report_file_bytes() != EARLIER_REPORT:
         failures.append("the report file went with a mail link that carries no files")
-    c.click_until_ended(box["close application"])
-    if not c.exit_code_is(1):
-        failures.append("close after the mail link" + c.said())
+    failures += c.closed_by(box["close application"])
     return failures
 
 
