@@ -14,9 +14,18 @@
 namespace palvetta {
 namespace {
 
+// The file's last write in 100-nanosecond steps and its size. A DOS date and time would
+// be two seconds coarse: an editor that saves at once would leave the stamp unchanged,
+// and its edit would never reach the page or the report.
+struct TFileStamp {
+  ULONGLONG Written = 0;
+  ULONGLONG Size = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
 // Kept in the page's data while the page is shown.
 struct TScreenshotWork {
-  DWORD Stamp = 0;  // the file's last write as DOS date (high word) and time
+  TFileStamp Stamp;
   HANDLE Editor = nullptr;
 };
 
@@ -25,14 +34,12 @@ std::u16string ScreenshotFile() {
   return folder.empty() ? std::u16string() : folder + u"screenShot.bmp";
 }
 
-DWORD FileStamp(const std::u16string& file) {
+TFileStamp FileStamp(const std::u16string& file) {
   WIN32_FILE_ATTRIBUTE_DATA facts{};
-  if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(file.c_str()), GetFileExInfoStandard, &facts)) return 0;
-  FILETIME local{};
-  WORD date = 0, time = 0;
-  FileTimeToLocalFileTime(&facts.ftLastWriteTime, &local);
-  FileTimeToDosDateTime(&local, &date, &time);
-  return (static_cast<DWORD>(date) << 16) | time;
+  if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(file.c_str()), GetFileExInfoStandard, &facts)) return {};
+  const auto wide = [](DWORD high, DWORD low) { return (static_cast<ULONGLONG>(high) << 32) | low; };
+  return {wide(facts.ftLastWriteTime.dwHighDateTime, facts.ftLastWriteTime.dwLowDateTime),
+          wide(facts.nFileSizeHigh, facts.nFileSizeLow)};
 }
 
 void ShowScreenshot(TWzForm& form, TISWException& exception) {
@@ -75,7 +82,7 @@ void ReloadWhenChanged(TWzForm& form, TISWException& exception) {
   auto* work = static_cast<TScreenshotWork*>(form.ReadData());
   const std::u16string file = ScreenshotFile();
   if (!work || file.empty()) return;
-  const DWORD stamp = FileStamp(file);
+  const TFileStamp stamp = FileStamp(file);
   if (stamp == work->Stamp) return;
   if (auto bitmap = LoadBitmapFile(file)) {
     work->Stamp = stamp;

@@ -6,6 +6,7 @@
 #include "crash/capture/win/handler_registry.h"
 #include "crash/capture/win/inner_exceptions.h"
 #include "crash/capture/win/run_handlers.h"
+#include "crash/capture/win/send_save_actions.h"
 #include "crash/capture/win/thread_pause.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/process/exception_times.h"
@@ -70,6 +71,7 @@ std::shared_ptr<TISWException> CreateException(const TExceptionRequest& request)
 // Once the report is complete: the automatic actions that need the whole report.
 void RunAutoActions(bool complete, const std::u16string& bugReport, TISWException& exception) {
   if (!complete || !exception.FirstCompleteCallback()) return;
+  if (exception.GetAutoSend() && !bugReport.empty()) SendAutomatically(exception.shared_from_this(), bugReport);
   if (exception.GetAutoClipboard() && !bugReport.empty()) PutTextOnClipboard(bugReport);
 }
 
@@ -124,8 +126,11 @@ void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool wai
   RunGuarded([&] {
     if (exception->GetCreateBugReport() && CompleteReportWanted(*exception)) exception->GetBugReport_();
   });
-  AutoSaveIfDue(*exception, true);
+  // When the process ends, the save that asks whether the mail went out waits for the
+  // send: asked earlier, a background send still running counts as not sent, and the
+  // save's exclusive hold on the report file keeps the send from attaching it.
   if (waitForSending) exception->WaitForSendThread();
+  AutoSaveIfDue(*exception, true);
 }
 
 void ProcessException(const TExceptionRequest& request) noexcept {
@@ -169,7 +174,7 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   RunGuarded([&] { continuable = exception->GetCanContinue(); });
   if (!handled) {
     RunGuarded([&] {
-      if (exception->GetAutoSave() || exception->GetAutoClipboard()) {
+      if (exception->GetAutoSave() || exception->GetAutoSend() || exception->GetAutoClipboard()) {
         exception->RegisterBugReportCallback(&RunAutoActions, true);
       }
     });

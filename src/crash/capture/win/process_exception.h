@@ -20,7 +20,7 @@ void ProcessException(const TExceptionRequest& request) noexcept;
 
 // The exception's work that must be done before the process ends or goes on: the full
 // report when a callback or a handler must see it, and the automatic save; with
-// waitForSending (the process ends) also the end of a send running in the background.
+// waitForSending (the process ends) the end of a send running in the background first.
 void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool waitForSending) noexcept;
 
 // Saves the report into the bug-report file when AutoSave says so, once per exception,

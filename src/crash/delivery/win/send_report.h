@@ -12,6 +12,10 @@ namespace palvetta {
 class IWzBitmap;
 class TISWSettings;
 
+// The automatic send after an exception runs hidden: no dialog, mail link or message
+// may surprise a user who did not ask for it. Nothing in the program turns this off.
+inline constexpr bool kSilentAutoSend = true;
+
 // Sends the report with the screenshot (may be null) as the settings say and answers a
 // TSendResult. An empty report is not sent.
 //

@@ -2,18 +2,27 @@
 // driven from the Linux side, which cannot trust Wine's Unix exit status after a crash:
 //   crash_child_runner <folder> <program> [argument ...]
 // starts the program in the folder with the arguments (each quoted) and prints one line:
-// "exit code: N" (decimal), "timed out", or "cannot start: ERROR".
+// "exit code: N" (decimal), "timed out", or "cannot start: ERROR". The program gets 60 s,
+// or the seconds in PALVETTA_CHILD_SECONDS for a test that goes through many windows.
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "support/child_process.h"
 
 namespace {
 
-constexpr DWORD kChildTimeoutMs = 60000;
+constexpr DWORD kDefaultChildSeconds = 60;
+
+DWORD ChildTimeoutMs() {
+  wchar_t text[16] = {};
+  const DWORD length = GetEnvironmentVariableW(L"PALVETTA_CHILD_SECONDS", text, 16);
+  const unsigned long seconds = length > 0 && length < 16 ? std::wcstoul(text, nullptr, 10) : 0;
+  return (seconds > 0 && seconds < 3600 ? seconds : kDefaultChildSeconds) * 1000;
+}
 
 std::wstring Quoted(const std::wstring& argument) { return L"\"" + argument + L"\""; }
 
@@ -32,7 +41,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     commandLine += L" " + Quoted(argv[i]);
   }
-  const palvetta::e2e::TChildExit run = palvetta::e2e::RunChildProcess(commandLine, argv[1], kChildTimeoutMs);
+  const palvetta::e2e::TChildExit run = palvetta::e2e::RunChildProcess(commandLine, argv[1], ChildTimeoutMs());
   if (!run.Started) {
     std::printf("cannot start: %lu\n", run.StartError);
   } else if (run.TimedOut) {

@@ -1,11 +1,15 @@
 // A program that crashes as its command line says, with the whole reporter running and
 // the shipped settings, except that nothing is shown and the report goes where the test
 // wants it: flow_crash_child <report file> <fault> [restart]. It exits 0 when the reporter
-// lets it go on, and notes its module's base address (hexadecimal) in "<report file>.base"
-// so that a test can place the report's addresses in the module. The fault "boxed-worker-av"
-// shows the exception box of the shipped settings and notes where its buttons are on the
-// screen in "<report file>.buttons", for a test that clicks them; "send-assistant" also
-// notes the controls of each assistant page and the report a send goes on with.
+// lets it go on, notes its process id in "<report file>.pid" and its module's base address
+// (hexadecimal) in "<report file>.base", so that a test can place the report's addresses in
+// the module. The fault "boxed-worker-av" shows the exception box of the shipped settings
+// and notes where its buttons are on the screen in "<report file>.buttons", for a test
+// that clicks them; "send-assistant" also notes the controls of each assistant page (of
+// any of the box's assistants) and the report a send goes on with. "auto-send" shows
+// nothing, sends the report automatically and closes. Arguments after the fault:
+// "mail=RECIPIENTS" sets the mail's recipients; "save-print" adds the box's save and
+// print buttons and notes the controls of each system dialog.
 //
 // Each fault that a test finds in the report happens in a function of its own, so that
 // the report can be checked to point at the fault, not at whoever caught it.
@@ -13,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +46,14 @@ namespace {
 std::wstring gReportFile;
 
 bool ReportExists() { return GetFileAttributesW(gReportFile.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Writes "<report file><suffix>".
+void WriteNote(const std::wstring& suffix, const std::string& bytes) {
+  HANDLE file = CreateFileW((gReportFile + suffix).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
 
 volatile int* gUnmapped = reinterpret_cast<int*>(16);
 
@@ -129,13 +142,67 @@ DWORD WINAPI NoteBoxButtons(void*) {
       lines += std::string(caption) + "\t" + std::to_string(at.left) + "\t" + std::to_string(at.top) + "\t" +
                std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
     }
-    HANDLE file = CreateFileW((gReportFile + L".buttons").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteNote(L".buttons", lines);
     return 0;
   }
   return 1;
+}
+
+// A line of a note: the control's id, text, and left, top, right and bottom on the screen.
+std::string ControlLine(HWND control) {
+  char text[256] = {};
+  GetWindowTextA(control, text, sizeof text);
+  RECT at{};
+  GetWindowRect(control, &at);
+  return std::to_string(GetDlgCtrlID(control)) + "\t" + text + "\t" + std::to_string(at.left) + "\t" +
+         std::to_string(at.top) + "\t" + std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
+}
+
+BOOL CALLBACK NoteControl(HWND control, LPARAM lines) {
+  if (IsWindowVisible(control)) *reinterpret_cast<std::string*>(lines) += ControlLine(control);
+  return TRUE;
+}
+
+struct TDialogSearch {
+  HWND Found = nullptr;
+  HWND Skipped = nullptr;
+};
+
+BOOL CALLBACK FindOwnDialog(HWND window, LPARAM search) {
+  auto& s = *reinterpret_cast<TDialogSearch*>(search);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (process != GetCurrentProcessId() || window == s.Skipped || !IsWindowVisible(window) ||
+      wcscmp(className, L"#32770") != 0)
+    return TRUE;
+  s.Found = window;
+  return FALSE;
+}
+
+// Each system dialog of the process (save, print, a message box), once it shows:
+// "<report file>.dialog<N>", one line per visible control, its own and those of its inner
+// dialogs, as in the pages' notes.
+DWORD WINAPI NoteSystemDialogs(void*) {
+  int number = 0;
+  TDialogSearch search;
+  for (int attempt = 0; attempt < 6000; ++attempt) {
+    search.Found = nullptr;
+    EnumWindows(&FindOwnDialog, reinterpret_cast<LPARAM>(&search));
+    if (!search.Found) {
+      Sleep(100);
+      continue;
+    }
+    Sleep(500);  // laid out, filled and painted
+    std::string lines;
+    EnumChildWindows(search.Found, &NoteControl, reinterpret_cast<LPARAM>(&lines));
+    ++number;
+    WriteNote(L".dialog" + std::to_wstring(number), lines);
+    search.Skipped = search.Found;
+    while (IsWindow(search.Skipped) && IsWindowVisible(search.Skipped)) Sleep(20);
+  }
+  return 0;
 }
 
 // Each page of an assistant, once it shows: "<report file>.page<N>", one line per control:
@@ -153,19 +220,10 @@ DWORD WINAPI NoteAssistantPages(void*) {
     Sleep(300);  // laid out and painted
     std::string lines;
     for (HWND control = GetWindow(window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
-      char text[256] = {};
-      GetWindowTextA(control, text, sizeof text);
-      RECT at{};
-      GetWindowRect(control, &at);
-      lines += std::to_string(GetDlgCtrlID(control)) + "\t" + text + "\t" + std::to_string(at.left) + "\t" +
-               std::to_string(at.top) + "\t" + std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
+      lines += ControlLine(control);
     }
     ++page;
-    HANDLE file = CreateFileW((gReportFile + L".page" + std::to_wstring(page)).c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteNote(L".page" + std::to_wstring(page), lines);
     while (IsWindow(window)) Sleep(20);
   }
   return 0;
@@ -178,10 +236,7 @@ void NoteSentReport(palvetta::TExceptAction action, const std::shared_ptr<palvet
   if (action != palvetta::eaSendBugReport3) return;
   const std::string text = palvetta::Utf16ToUtf8(u"MailFrom: " + exception->GetMailFrom() + u"\r\n" +
                                                  exception->GetBugReport(false, 0));
-  HANDLE file = CreateFileW((gReportFile + L".sent").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteNote(L".sent", text);
 }
 
 // 0 when the worker ended with its exception's code.
@@ -196,15 +251,29 @@ int RunFaultingWorker(LPTHREAD_START_ROUTINE work = &FaultingWorker, DWORD expec
 
 std::u16string Utf16(const wchar_t* text) { return std::u16string(reinterpret_cast<const char16_t*>(text)); }
 
+// The value of the first argument "name=value" after the fault; empty when none.
+std::u16string OptionValue(int argc, wchar_t** argv, const std::wstring& name) {
+  const std::wstring prefix = name + L"=";
+  for (int i = 3; i < argc; ++i) {
+    const std::wstring argument = argv[i];
+    if (argument.rfind(prefix, 0) == 0) return Utf16(argv[i] + prefix.size());
+  }
+  return {};
+}
+
+bool HasOption(int argc, wchar_t** argv, const std::wstring& name) {
+  for (int i = 3; i < argc; ++i) {
+    if (argv[i] == name) return true;
+  }
+  return false;
+}
+
 void NoteModuleBase() {
   char text[32];
   const int length =
       std::snprintf(text, sizeof text, "%llx",
                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr))));
-  HANDLE file = CreateFileW((gReportFile + L".base").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr);
-  CloseHandle(file);
+  WriteNote(L".base", std::string(text, static_cast<size_t>(length)));
 }
 
 // A window of the program's toolkit: a message throws, another answers.
@@ -262,6 +331,8 @@ int wmain(int argc, wchar_t** argv) {
   palvetta::SetEscapedExceptionHandler([]() noexcept { palvetta::ReportEscapedException(true); });
   if (argc < 3) return 3;
   gReportFile = argv[1];
+  // A test that gives up on the child ends it by this id.
+  WriteNote(L".pid", std::to_string(GetCurrentProcessId()));
   const std::wstring fault = argv[2];
   const bool restart = argc > 3 && std::wstring(argv[3]) == L"restart";
   // A restarted instance finds the report of its predecessor, notes its command line and
@@ -281,6 +352,13 @@ int wmain(int argc, wchar_t** argv) {
   if (!settings) return 4;
   settings->SetBugReportFile(Utf16(argv[1]));
   settings->SetAutoClipboard(false);
+  if (const std::u16string recipients = OptionValue(argc, argv, L"mail"); !recipients.empty()) {
+    settings->SetMailAddr(recipients);
+  }
+  if (HasOption(argc, argv, L"save-print")) {
+    settings->SetSaveBtnVisible(true);
+    settings->SetPrintBtnVisible(true);
+  }
   if (fault == L"boxed-worker-av") {
     CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
     return RunFaultingWorker();
@@ -289,6 +367,9 @@ int wmain(int argc, wchar_t** argv) {
     palvetta::AddActionHandler(&NoteSentReport, palvetta::stDontSync);
     CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
     CloseHandle(CreateThread(nullptr, 0, &NoteAssistantPages, nullptr, 0, nullptr));
+    if (HasOption(argc, argv, L"save-print")) {
+      CloseHandle(CreateThread(nullptr, 0, &NoteSystemDialogs, nullptr, 0, nullptr));
+    }
     return RunFaultingWorker();
   }
   settings->SetGeneralShowSetting(palvetta::ssNothing);
@@ -296,6 +377,11 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetAutoRestart(restart ? 1 : 0);
   NoteModuleBase();
   if (fault == L"worker-av") return RunFaultingWorker();
+  if (fault == L"auto-send") {
+    settings->SetAutoSend(true);
+    settings->SetAutoClose(1);
+    return RunFaultingWorker();
+  }
   if (fault == L"worker-overflow") return RunFaultingWorker(&OverflowingWorker, EXCEPTION_STACK_OVERFLOW);
   if (fault == L"main-overflow") return RecurseWithoutEnd(0);
   if (fault == L"worker-throw") return RunFaultingWorker(&ThrowingWorker, palvetta::kGccCxxExceptionCode);
@@ -357,17 +443,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (fault == L"screenshot") {
     // The presenter notes the size of the screenshot it finds.
-    static std::wstring note;
-    note = std::wstring(argv[1]) + L".shot";
     palvetta::TExceptionActions actions;
     actions.Show = [](const std::shared_ptr<palvetta::TISWException>& exception) {
       const auto shot = exception->GetScreenShot();
       const std::string size =
           shot ? std::to_string(shot->GetWidth()) + "x" + std::to_string(shot->GetHeight()) : std::string("none");
-      HANDLE file = CreateFileW(note.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-      DWORD written = 0;
-      WriteFile(file, size.data(), static_cast<DWORD>(size.size()), &written, nullptr);
-      CloseHandle(file);
+      WriteNote(L".shot", size);
     };
     palvetta::SetExceptionActions(actions);
     return RunFaultingWorker();
