@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "crash/assistant/wz_layout.h"
-#include "crash/report/win/step_guard.h"
+#include "crash/report/win/guarded_window_message.h"
 #include "crash/screenshot/win/wz_bitmap.h"
 
 namespace palvetta {
@@ -473,13 +473,7 @@ TWzImage* TWzForm::ImageAt(POINT point) const {
 }
 
 LRESULT CALLBACK TWzForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* form = reinterpret_cast<TWzForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!form) return DefWindowProcW(window, message, wParam, lParam);
-  LRESULT result = 0;
-  // The page runs while an exception is being handled: a fault of its own ends the
-  // message, not the report.
-  RunGuarded([&] { result = form->Handle(message, wParam, lParam); });
-  return result;
+  return GuardedWindowMessage(window, message, wParam, lParam, &TWzForm::Handle);
 }
 
 LRESULT TWzForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

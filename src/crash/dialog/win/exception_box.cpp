@@ -17,6 +17,7 @@
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
 #include "crash/report/win/exception_box_window.h"
+#include "crash/report/win/guarded_window_message.h"
 #include "crash/report/win/step_guard.h"
 #include "crash/report/win/sw_exception.h"
 #include "system/win/system_info.h"
@@ -654,13 +655,7 @@ void TExceptionBox::OnResize(int width, int height) {
 }
 
 LRESULT CALLBACK TExceptionBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* box = reinterpret_cast<TExceptionBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!box) return DefWindowProcW(window, message, wParam, lParam);
-  LRESULT result = 0;
-  // The box runs while an exception is being handled: a fault of its own ends the
-  // message, not the report.
-  RunGuarded([&] { result = box->Handle(message, wParam, lParam); });
-  return result;
+  return GuardedWindowMessage(window, message, wParam, lParam, &TExceptionBox::Handle);
 }
 
 LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
