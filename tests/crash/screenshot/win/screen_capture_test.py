@@ -18,6 +18,9 @@ COLOR = (0xC8, 0x32, 0x14)
 CURSOR_BOX = 64  # a cursor drawn in lies within this square around its position
 
 
+ATTEMPTS = 3
+
+
 def read_bmp(path):
     """Width, height and a function giving the RGB of (x, y) from the top."""
     data = open(path, "rb").read()
@@ -56,9 +59,9 @@ def read_ppm(path):
     return width, height, at
 
 
-def main():
-    wine, probe, work = sys.argv[1:4]
-    os.makedirs(work, exist_ok=True)
+def compare_once(wine, probe, work):
+    """One screenshot of the probe's and one of ImageMagick's: None when they agree, else
+    what differs."""
     ours_path = os.path.join(work, "ours.bmp")
     theirs_path = os.path.join(work, "import.ppm")
     for path in (ours_path, theirs_path):
@@ -98,8 +101,8 @@ def main():
                  if ours(px, py) != theirs(px, py) and not near_cursor(px, py)]
     if different:
         px, py = different[0]
-        sys.exit("%d pixels differ from ImageMagick's, the first at (%d, %d): %s against %s"
-                 % (len(different), px, py, ours(px, py), theirs(px, py)))
+        return ("%d pixels differ from ImageMagick's, the first at (%d, %d): %s against %s"
+                % (len(different), px, py, ours(px, py), theirs(px, py)))
 
     inside = [(px, py) for py in range(y - top, y - top + h) for px in range(x - left, x - left + w)
               if not near_cursor(px, py)]
@@ -110,7 +113,20 @@ def main():
     if all(ours(*p) == COLOR for p in ring):
         sys.exit("the window's colour reaches beyond its rectangle")
     print("%dx%d screenshot equals ImageMagick's; the window at (%d, %d)" % (width, height, x, y))
+    return None
 
+
+def main():
+    wine, probe, work = sys.argv[1:4]
+    os.makedirs(work, exist_ok=True)
+    # Tests that take no turn on the shared display may show a window between the two
+    # photographs; a difference counts only when it is there on every try.
+    for _ in range(ATTEMPTS):
+        difference = compare_once(wine, probe, work)
+        if difference is None:
+            return
+        print(difference)
+    sys.exit(difference)
 
 if __name__ == "__main__":
     main()
