@@ -1,6 +1,7 @@
 #include "codec/deflate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -57,11 +58,25 @@ struct TMatchTables {
   uint16_t Prev[kWindowSize];
 };
 
-// The match tables of this thread, kept for its next call: fresh pages for them cost more
-// in page faults than compressing a small buffer does. Nothing when memory ran out.
-TMatchTables* ThisThreadsMatchTables() {
-  thread_local std::unique_ptr<TMatchTables> tables(new (std::nothrow) TMatchTables);
-  return tables.get();
+// One set of match tables kept between calls: fresh pages for them cost more in page
+// faults than compressing a small buffer does. A call takes the spare set or makes one
+// and gives it back when the slot is still empty. The spare is process-wide rather than
+// per thread because a thread-local object with a destructor is torn down at thread exit
+// in an order the Windows run time does not fix against the release of its storage.
+std::atomic<TMatchTables*> gSpareMatchTables{nullptr};
+
+struct TMatchTablesReturn {
+  void operator()(TMatchTables* tables) const noexcept {
+    TMatchTables* empty = nullptr;
+    if (!gSpareMatchTables.compare_exchange_strong(empty, tables)) delete tables;
+  }
+};
+using TLentMatchTables = std::unique_ptr<TMatchTables, TMatchTablesReturn>;
+
+// Nothing when memory ran out.
+TLentMatchTables LendMatchTables() {
+  TMatchTables* tables = gSpareMatchTables.exchange(nullptr);
+  return TLentMatchTables(tables != nullptr ? tables : new (std::nothrow) TMatchTables);
 }
 
 class TDeflater {
@@ -213,8 +228,8 @@ uint64_t DeflateBuffer(const void* source, void* destination, uint64_t sourceLen
                        uint64_t destinationLength) {
   if (destinationLength == 0) return 0;
   deflate::TBitWriter out(static_cast<uint8_t*>(destination), static_cast<size_t>(destinationLength - 1));
-  TMatchTables* tables = ThisThreadsMatchTables();
-  if (tables == nullptr) return 0;
+  const TLentMatchTables tables = LendMatchTables();
+  if (!tables) return 0;
   const std::unique_ptr<TDeflater> deflater(
       new (std::nothrow) TDeflater(static_cast<const uint8_t*>(source), sourceLength, *tables, out));
   if (!deflater) return 0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "codec/deflate.h"
@@ -64,6 +66,23 @@ TEST(DeflateTest, NeedsAByteToSpareInTheDestination) {
   EXPECT_EQ(DeflateBuffer(data.data(), out.data(), data.size(), out.size()), stream.size());
   EXPECT_EQ(out.substr(0, stream.size()), stream);
   EXPECT_EQ(DeflateBuffer(data.data(), out.data(), data.size(), 0), 0u);
+}
+
+// Every thread that compresses and ends must leave the heap sound: a thread's end once
+// freed its cached tables after the run time had already released their holder, and the
+// crashed program's next allocation hung on the heap's lock.
+TEST(DeflateTest, ThreadsThatCompressAndEndLeaveTheHeapSound) {
+  const std::string data = SampleText(20000);
+  const std::string expected = Deflate(data);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::thread> threads;
+    std::vector<std::string> streams(4);
+    for (std::string& stream : streams) threads.emplace_back([&data, &stream] { stream = Deflate(data); });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& stream : streams) ASSERT_EQ(stream, expected) << "round " << round;
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 200; ++i) blocks.emplace_back(new char[16 + i * 97]);
+  }
 }
 
 TEST(InflateTest, RefusesEveryTruncation) {

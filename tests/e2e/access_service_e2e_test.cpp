@@ -2,6 +2,8 @@
 // prefix with each kind of binary path (read back with REG QUERY), queried and deleted;
 // and ICACLS lines inside an IF block, through the argument-printing stand-in.
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +55,17 @@ class ServiceControlBatch : public ProjectFileBatch {
     }
     return std::string();
   }
+
+  // The service manager removes a deleted service's key when the last handle to it is
+  // closed, and a handle an ended SC process left open is closed a moment after it ended.
+  std::optional<std::string> RegistryValueOnceGone(const std::string& service, const char* value) {
+    std::optional<std::string> found = RegistryValue(service, value);
+    for (int attempt = 0; found && attempt < 20; ++attempt) {
+      Sleep(500);
+      found = RegistryValue(service, value);
+    }
+    return found;
+  }
 };
 
 TEST_F(ServiceControlBatch, EachBinaryPathIsStoredAsTypedAndTheServicesAreQueriedAndDeleted) {
@@ -71,7 +84,7 @@ TEST_F(ServiceControlBatch, EachBinaryPathIsStoredAsTypedAndTheServicesAreQuerie
 
   Run({}, L"delete.bat");
   for (const ServiceCase& service : kServices) {
-    EXPECT_EQ(RegistryValue(service.name, "ImagePath"), std::nullopt) << service.name;
+    EXPECT_EQ(RegistryValueOnceGone(service.name, "ImagePath"), std::nullopt) << service.name;
   }
 }
 

@@ -68,8 +68,16 @@ class TOtherProcessWindow {
                                std::to_wstring(rect.bottom - rect.top) + L" " + colorText;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &FProcess))
-      return;
+    // A Wine prefix busy with other tests' processes now and then refuses a start.
+    for (int attempt = 0; attempt < 5 && !FProcess.hProcess; ++attempt) {
+      if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                         &FProcess))
+        break;
+      FProcess = {};
+      FStartError = GetLastError();
+      Sleep(200);
+    }
+    if (!FProcess.hProcess) return;
     for (int attempt = 0; attempt < 500 && !FWindow; ++attempt) {
       Sleep(20);
       const HWND window = FindWindowW(L"ScreenshotProbeWindow", nullptr);
@@ -87,9 +95,12 @@ class TOtherProcessWindow {
     Settle();
   }
   bool Shown() const { return FWindow != nullptr; }
+  // Why the probe did not start, when it did not.
+  DWORD StartError() const { return FProcess.hProcess ? 0 : FStartError; }
 
  private:
   PROCESS_INFORMATION FProcess{};
+  DWORD FStartError = 0;
   HWND FWindow = nullptr;
 };
 
@@ -122,7 +133,7 @@ TEST(AppOnlyCapture, TheBoundingRectangleOfTheWindowsWithTheGapWhite) {
 TEST(AppOnlyCapture, WhatAnotherProcessCoversIsLeftWhite) {
   const TOwnWindow own({100, 100, 400, 300}, kGreen);
   const TOtherProcessWindow cover({250, 50, 450, 350}, kBlue);
-  ASSERT_TRUE(cover.Shown());
+  ASSERT_TRUE(cover.Shown()) << "start error " << cover.StartError();
   const std::shared_ptr<IWzBitmap> shot = CaptureScreenShot(true);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->GetWidth(), 300);
@@ -139,7 +150,7 @@ TEST(AppOnlyCapture, WhatAnotherProcessCoversIsLeftWhite) {
 TEST(AppOnlyCapture, AllCoveredTakesTheRectangleWhole) {
   const TOwnWindow own({100, 100, 400, 300}, kGreen);
   const TOtherProcessWindow cover({80, 80, 420, 320}, kBlue);
-  ASSERT_TRUE(cover.Shown());
+  ASSERT_TRUE(cover.Shown()) << "start error " << cover.StartError();
   const std::shared_ptr<IWzBitmap> shot = CaptureScreenShot(true);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->GetWidth(), 300);
