@@ -16,6 +16,7 @@
 #include "crash/capture/win/throw_records.h"
 #include "crash/capture/win/unhandled_filter.h"
 #include "crash/capture/win/vectored_handler.h"
+#include "crash/delivery/win/background_sends.h"
 #include "crash/disasm/function_listing.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/process_facts.h"
@@ -74,6 +75,9 @@ void InitCrashReporter() {
 void ShutdownCrashReporter() {
   if (!gStarted) return;
   gStarted = false;
+  // A report being sent after the program went on is still the user's: the end waits
+  // for it, with the hooks still in place.
+  WaitForBackgroundSends();
   if (gHooked) {
     gHooked = false;
     StopAntiFreeze();

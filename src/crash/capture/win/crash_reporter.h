@@ -14,7 +14,8 @@ namespace palvetta {
 // handler, thread-creation hooks), the emergency reserve, the main thread's hand-off to
 // the handler chain and, when the settings ask for it, the freeze watcher.
 void InitCrashReporter();
-// Undoes InitCrashReporter in the reverse order.
+// Waits for the reports still being sent in the background, then undoes
+// InitCrashReporter in the reverse order.
 void ShutdownCrashReporter();
 
 class TCrashReporterScope {

@@ -8,6 +8,7 @@
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/web_probe.h"
 #include "crash/delivery/win/attachment_files.h"
+#include "crash/delivery/win/background_sends.h"
 #include "crash/delivery/win/http_upload.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/mx_lookup.h"
@@ -265,6 +266,7 @@ int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screensh
       auto record = std::make_unique<TSendRecord>(TSendRecord{report, screenshot, hidden, settings});
       if (const HANDLE thread = CreateThread(nullptr, 0, &SendThreadProc, record.get(), 0, nullptr)) {
         record.release();
+        NoteBackgroundSend(thread);
         if (threadOut) {
           *threadOut = thread;
         } else {

@@ -17,6 +17,8 @@ send the user started, the copy of the report file and the screenshot (read by p
 A sent mail lets the report file go (DelBugRepFile); the provider's "user abort" stops the
 send (no mail link, no failure message) and keeps the file, which the automatic save then
 makes byte-equal to the copy in the mail; a failing provider falls back to the mail link.
+A user who lets the program go on while the mail program still has the mail does not
+lose it when the program then ends.
 "auto", automatically (AutoSend): the same without a window, hidden, before the process closes.
 """
 
@@ -44,6 +46,7 @@ BMP_EDITOR_CLASS = r"HKCR\PalvettaTestBitmap"
 MAGENTA = "#FF00FF"
 EDITED_PIXELS = 64 * 48
 USER_ABORT, FAILURE = "1", "2"  # MAPI_USER_ABORT, MAPI_E_FAILURE
+MAIL_PROGRAM_DELAY_MS = 4000  # the time a user takes in the mail program's window
 
 # Control ids on the screenshot page: 100 + the item's index.
 ATTACH_CHECK, EDIT_LABEL = "103", "105"
@@ -133,7 +136,7 @@ def through_send_assistant(child, screenshots, picture, edit=None):
 class Case:
     """One run of the child in a folder of its own, with the recorders' files there."""
 
-    def __init__(self, wine, runner, child, answer):
+    def __init__(self, wine, runner, child, answer, delay=None):
         self.folder = tempfile.mkdtemp(prefix="box-send-")
         self.record = os.path.join(self.folder, "mail.txt")
         self.mailto = os.path.join(self.folder, "mailto.txt")
@@ -146,6 +149,8 @@ class Case:
                            PALVETTA_EDIT_RECORD=wine_ui.windows_path(self.editor))
         if answer:
             environment["PALVETTA_MAPI_ANSWER"] = answer
+        if delay:
+            environment["PALVETTA_MAPI_DELAY_MS"] = str(delay)
         self.launch = lambda fault: CrashedChild(wine, runner, child, self.folder, fault, ["mail=" + RECIPIENTS],
                                                  environment)
 
@@ -182,9 +187,9 @@ def check_mail(case, flags):
     return failures
 
 
-def run_case(what, wine, runner, child, answer, fault, body):
+def run_case(what, wine, runner, child, answer, fault, body, delay=None):
     """body(case, child) -> failures, in a case of its own; see wine_ui.guarded."""
-    case = Case(wine, runner, child, answer)
+    case = Case(wine, runner, child, answer, delay)
     return wine_ui.guarded(what, case.launch(fault), lambda c: body(case, c), case.cleanup)
 
 
@@ -248,6 +253,18 @@ def failed_to_mail_link(case, c, screenshots):
     return failures
 
 
+def continued(case, c, screenshots):
+    """The user lets the program go on while the mail program still has the mail, and the
+    program then ends: its end waits for the send."""
+    box, _ = through_send_assistant(c, screenshots, None)
+    failures = c.closed_by(box["continue application"], 0)
+    if not os.path.exists(case.record):
+        failures.append("the program ended before its mail reached the mail program")
+    elif not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 5):
+        failures.append("the report file stayed after the send")
+    return failures
+
+
 def sent_automatically(case, c, answer):
     failures = []
     c.finish()
@@ -285,6 +302,8 @@ def main():
                                  lambda case, c: aborted(case, c, screenshots))
             failures += run_case("failed", wine, runner, child, FAILURE, "send-assistant",
                                  lambda case, c: failed_to_mail_link(case, c, screenshots))
+            failures += run_case("continued", wine, runner, child, None, "send-assistant",
+                                 lambda case, c: continued(case, c, screenshots), delay=MAIL_PROGRAM_DELAY_MS)
         else:
             for answer in (None, USER_ABORT):
                 failures += run_case("automatic send, answer %s" % answer, wine, runner, child, answer, "auto-send",

@@ -2,7 +2,8 @@
 // into the file named by PALVETTA_MAPI_RECORD (one line per fact, see recorded_mail.h),
 // copies each attachment's bytes beside it as RECORD.0, RECORD.1, ..., and answers the
 // number in PALVETTA_MAPI_ANSWER (0, success, when unset); "fault" makes it fault the way a
-// broken mail program would.
+// broken mail program would. PALVETTA_MAPI_DELAY_MS makes it take that long first, as a
+// user writing in the mail program's window would.
 #include <windows.h>
 
 #include <mapi.h>
@@ -42,6 +43,7 @@ bool ParentTopmost(ULONG_PTR parent) {
 
 extern "C" __declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULONG_PTR parent, lpMapiMessage message,
                                                            FLAGS flags, ULONG reserved) {
+  if (const std::string delay = Environment("PALVETTA_MAPI_DELAY_MS"); !delay.empty()) Sleep(std::atoi(delay.c_str()));
   const std::string record = Environment("PALVETTA_MAPI_RECORD");
   if (!record.empty() && message != nullptr) {
     std::ofstream out(record, std::ios::binary);
