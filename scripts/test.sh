@@ -27,8 +27,7 @@ cmake --build "$repo/build/win" -j "$jobs"
 source "$repo/scripts/xvfb.sh"
 start_xvfb "$repo/build/xvfb.log"
 
-# Create the Wine prefix once, before tests start Wine in parallel. (A persistent
-# wineserver, "wineserver -p", makes test programs hang at exit now and then.)
+# Create the Wine prefix once, before tests start Wine in parallel.
 source "$repo/scripts/wine-env.sh"
 # The servers of the main prefix and of the hostile-text tests' own (tests/e2e), which
 # persists through its tests: none left by an interrupted run, none left after this one.
@@ -39,6 +38,12 @@ stop_wine_servers() {
 stop_wine_servers
 trap 'stop_wine_servers; kill $xvfb_pid 2>/dev/null || true' EXIT
 "$WINE" cmd /c exit 0
+# The server and the prefix's services then run from here to the end, started with no
+# test's output: a server that a test started would keep that test's output open for as
+# long as other tests kept the server busy, and ctest would wait for it until the time-out.
+"$WINESERVER" -w
+"$WINESERVER" -p </dev/null >/dev/null 2>&1
+"$WINE" cmd /c exit 0 </dev/null >/dev/null 2>&1
 # Without a window manager on the virtual display, Wine waits two seconds for every
 # managed window it hides; unmanaged windows hide at once.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null
