@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include "model/project.h"
+#include "support/hostile_text.h"
+#include "support/sample_items.h"
 
 namespace palvetta {
 namespace {
@@ -69,6 +75,88 @@ TEST(Markup, AgreesWithTheRegularExpressions) {
 TEST(Markup, LongUnclosedTagIsKept) {
   const std::string text = "<b " + std::string(200000, 'x');
   EXPECT_EQ(RemoveMarkup(text), text);
+}
+
+// What the project list shows of an item: two blanks in a row only where the command's
+// text puts them on purpose (a piece that ends with a blank before one that begins with
+// one, or the colour names padded to one width).
+const std::map<std::string, std::vector<std::string>, std::less<>> kSpelledTwoBlanks = {
+    {"TSCStartItem", {" on  "}},
+    {"TSCStopItem", {" on  "}},
+    {"TSCPauseItem", {" on  "}},
+    {"TSCContinueItem", {" on  "}},
+    {"TSCInterrogateItem", {" on  "}},
+    {"TSCDeleteItem", {" on  "}},
+    {"TSCCreateItem", {" on  "}},
+    {"TSystemInfoItem", {" for  "}},
+    {"TDownloadFileItem", {"  and save to "}},
+    {"TICACLSRemoveItem", {"Remove  all "}},
+    {"TConvertItem", {"Convert  "}},
+    {"TColorItem",
+     {"Black  and", "Blue   and", "Green  and", "Aqua   and", "Red    and", "White  and", "Blue  ",
+      "Aqua  ", "Red   "}},
+};
+
+// Each run of blanks as one blank.
+std::string OneBlankEach(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == ' ' && !result.empty() && result.back() == ' ') continue;
+    result += c;
+  }
+  return result;
+}
+
+bool HasStrayDoubleBlank(std::string_view className, std::string text) {
+  if (const auto spelled = kSpelledTwoBlanks.find(className); spelled != kSpelledTwoBlanks.end()) {
+    for (const std::string& piece : spelled->second) {
+      const std::string single = OneBlankEach(piece);
+      for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {
+        text.replace(at, piece.size(), single);
+      }
+    }
+  }
+  return text.find("  ") != std::string::npos;
+}
+
+// A value as a user types it most of the time: no blank at either end, none doubled.
+std::string Tidy(const std::string& value) {
+  std::string tidy = OneBlankEach(value);
+  if (!tidy.empty() && tidy.front() == ' ') tidy.erase(0, 1);
+  if (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+  return tidy;
+}
+
+// Every class, fresh, with the sample's values, and with each text and then all of them
+// left blank, so that every placeholder shows beside the values and other placeholders.
+TEST(ShownItemText, HasNoTwoBlanksInARowThatTheCommandDoesNotSpellOut) {
+  for (const testing::TSampleItem& sample : testing::SampleItems()) {
+    const std::string className(sample.Class->Name);
+    TProject project;
+    const auto filled = [&]() -> TCustomProjectItem& {
+      TCustomProjectItem& item = project.AddItem(*sample.Class, -1);
+      sample.Fill(item);
+      for (const testing::TStringField& field : testing::StringFields(item)) {
+        testing::SetStringField(item, field.Path, Tidy(field.Value));
+      }
+      return item;
+    };
+    std::vector<TCustomProjectItem*> items = {&project.AddItem(*sample.Class, -1), &filled()};
+    TCustomProjectItem& allBlank = filled();
+    items.push_back(&allBlank);
+    for (const testing::TStringField& field : testing::StringFields(allBlank)) {
+      // An entry of a list left blank is an empty line, not a value missing.
+      if (field.Path.find('[') != std::string::npos) continue;
+      testing::SetStringField(allBlank, field.Path, "");
+      TCustomProjectItem& oneBlank = filled();
+      testing::SetStringField(oneBlank, field.Path, "");
+      items.push_back(&oneBlank);
+    }
+    for (const TCustomProjectItem* item : items) {
+      const std::string shown = RemoveMarkup(item->GetHumanReadableText());
+      EXPECT_FALSE(HasStrayDoubleBlank(className, shown)) << className << ": \"" << shown << "\"";
+    }
+  }
 }
 
 }  // namespace

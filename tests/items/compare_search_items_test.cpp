@@ -84,7 +84,7 @@ TEST(CompareSearchItems, CompareTexts) {
 }
 
 TEST(CompareSearchItems, SearchTexts) {
-  const std::string unknownString = "Search for string  <u>unknown</u> string ";
+  const std::string unknownString = "Search for string <u>unknown</u> string";
   ExpectTexts({
       // FIND: the file argument is always written, quoted; quotes in the text doubled.
       {Make<TFindItem>([](auto&) {}), "FIND \"\" \"\"",
@@ -113,21 +113,21 @@ TEST(CompareSearchItems, SearchTexts) {
          i.SearchFor = "hello";
          i.Path = "a.txt";
        }),
-       "FINDSTR hello a.txt", "Search for string hello  in a.txt"},
+       "FINDSTR hello a.txt", "Search for string hello in a.txt"},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "hello world";
          i.Path = "C:\\My Files\\*.txt";
          i.Regular = true;
        }),
        "FINDSTR /R /C:\"hello world\" \"C:\\My Files\\*.txt\"",
-       "Search for regular expression hello world  in C:\\My Files\\*.txt"},
+       "Search for regular expression hello world in C:\\My Files\\*.txt"},
       // A single word as literal text.
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "x";
          i.SearchAsLiteral = true;
          i.Path = "a.txt";
        }),
-       "FINDSTR /C:\"x\" a.txt", "Search for string x  in a.txt"},
+       "FINDSTR /C:\"x\" a.txt", "Search for string x in a.txt"},
       // Strings from a file, searched in folders for the path's file name. The list of
       // folders is one argument: its semicolons would split it for cmd.exe otherwise.
       {Make<TFindStrItem>([](auto& i) {
@@ -139,29 +139,29 @@ TEST(CompareSearchItems, SearchTexts) {
          i.IgnoreCase = true;
        }),
        "FINDSTR /I /G:words.txt /D:\"C:\\a;C:\\b\" *.cfg",
-       "Search for string  strings stored in file words.txt  in C:\\x\\*.cfg"},
+       "Search for string strings stored in file words.txt in C:\\x\\*.cfg"},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "x";
          i.FindStrItem_SearchIn = TFindStrItem_SearchIn::siDirList;
          i.ListOfDirs = "C:\\a";
          i.Path = " D:*.log ";
        }),
-       "FINDSTR /D:C:\\a x *.log", "Search for string x  in  D:*.log "},
+       "FINDSTR /D:C:\\a x *.log", "Search for string x in  D:*.log "},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "x";
          i.FindStrItem_SearchIn = TFindStrItem_SearchIn::siDirList;
          i.ListOfDirs = "C:\\a";
        }),
-       "FINDSTR /D:C:\\a x *.*", "Search for string x  in folders C:\\a"},
+       "FINDSTR /D:C:\\a x *.*", "Search for string x in folders C:\\a"},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "x";
          i.FindStrItem_SearchIn = TFindStrItem_SearchIn::siFileList;
          i.FileListFile = "my files.txt";
          i.Path = "ignored.txt";
        }),
-       "FINDSTR /F:\"my files.txt\" x", "Search for string x  in ignored.txt"},
+       "FINDSTR /F:\"my files.txt\" x", "Search for string x in ignored.txt"},
       {Make<TFindStrItem>([](auto& i) { i.FileListFile = "files.txt"; }), "FINDSTR",
-       "Search for string  list of files stored in files.txt in <u>unknown</u> places "},
+       "Search for string list of files stored in files.txt in <u>unknown</u> places "},
       {Make<TFindStrItem>([](auto& i) {
          i.BegLine = true;
          i.EndLine = true;
@@ -182,18 +182,18 @@ TEST(CompareSearchItems, SearchTexts) {
          i.Path = "a.txt";
        }),
        "FINDSTR /B /E /L /R /S /I /X /V /N /M /O /P /OFFLINE /A:A x a.txt",
-       "Search for regular expression x  in a.txt"},
+       "Search for regular expression x in a.txt"},
       // A colour without the box writes nothing.
       {Make<TFindStrItem>([](auto& i) {
          i.Color = 4;
          i.SearchFor = "x";
        }),
-       "FINDSTR x", "Search for string x  in <u>unknown</u> places "},
+       "FINDSTR x", "Search for string x in <u>unknown</u> places "},
       {Make<TFindStrItem>([](auto& i) {
          i.SetColor = true;
          i.SearchFor = "x";
        }),
-       "FINDSTR /A:0 x", "Search for string x  in <u>unknown</u> places "},
+       "FINDSTR /A:0 x", "Search for string x in <u>unknown</u> places "},
   });
 }
 
@@ -306,34 +306,34 @@ TEST(CompareSearchItems, ValuesCannotBreakTheLine) {
          i.SearchFor = "a&b";
          i.Path = "f.txt";
        }),
-       "FINDSTR \"a&b\" f.txt", "Search for string a&b  in f.txt"},
+       "FINDSTR \"a&b\" f.txt", "Search for string a&b in f.txt"},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = " x|y<z>^ ";
          i.Path = "f.txt";
        }),
-       "FINDSTR \"x|y<z>^\" f.txt", "Search for string  x|y<z>^   in f.txt"},
+       "FINDSTR \"x|y<z>^\" f.txt", "Search for string  x|y<z>^  in f.txt"},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "a)b";
          i.Path = "f(1).txt";
        }),
-       "FINDSTR a^)b \"f(1).txt\"", "Search for string a)b  in f(1).txt"},
+       "FINDSTR a^)b \"f(1).txt\"", "Search for string a)b in f(1).txt"},
       // Inside /C:"..." a quote is FINDSTR's \"; cmd.exe still reads it as a quote, so
       // what follows it is outside quotes for cmd.exe and gets carets.
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "say \"hi & bye\"";
          i.Path = "f.txt";
        }),
-       "FINDSTR /C:\"say \\\"hi ^& bye\\\"\" f.txt", "Search for string say \"hi & bye\"  in f.txt"},
+       "FINDSTR /C:\"say \\\"hi ^& bye\\\"\" f.txt", "Search for string say \"hi & bye\" in f.txt"},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "a\"b";
          i.Path = "x&y.txt";
        }),
-       "FINDSTR \"a\\\"b\" \"x^&y.txt\"", "Search for string a\"b  in x&y.txt"},
+       "FINDSTR \"a\\\"b\" \"x^&y.txt\"", "Search for string a\"b in x&y.txt"},
       {Make<TFindStrItem>([](auto& i) {
          i.SearchFor = "one\r\ndel x";
          i.Path = "f.txt\r\ndel y";
        }),
-       "FINDSTR /C:\"one del x\" \"f.txt del y\"", "Search for string one\r\ndel x  in f.txt\r\ndel y"},
+       "FINDSTR /C:\"one del x\" \"f.txt del y\"", "Search for string one\r\ndel x in f.txt\r\ndel y"},
       {Make<TPrintItem>([](auto& i) {
          i.Device = "LPT1 & del x";
          i.Path = "a.txt";

@@ -35,9 +35,9 @@ void SetAllDeleteAttributes(TDeleteItem& i) {
 TEST(FileAndFolderItems, CopyAndMoveTexts) {
   ExpectTexts({
       {Make<TCopyItem>([](auto&) {}), "COPY /-Y",
-       "Copy  <u>unknown</u> files to <u>unknown</u> destination"},
+       "Copy <u>unknown</u> files to <u>unknown</u> destination"},
       {Make<TCopyItem>([](auto& i) { i.Destination = "D:\\out"; }), "COPY /-Y D:\\out",
-       "Copy  <u>unknown</u> files to D:\\out"},
+       "Copy <u>unknown</u> files to D:\\out"},
       // Every source is a command of its own with the same switches.
       {Make<TCopyItem>([](auto& i) {
          AddSource(i, "a.txt");

@@ -94,10 +94,10 @@ TEST(FileSystemItems, CheckingTexts) {
        "CONVERT  /FS:NTFS", "Convert  <u>unknown FAT volume</u> to NTFS."},
 
       {Make<TRecoverItem>([](auto&) {}), "RECOVER ",
-       "Recover readable information from  <u>unknown</u> file on a bad or defective disk"},
+       "Recover readable information from <u>unknown</u> file on a bad or defective disk"},
       {Make<TRecoverItem>([](auto& i) { i.Path = "D:\\bad disk\\data.db"; }),
        "RECOVER \"D:\\bad disk\\data.db\"",
-       "Recover readable information from  file D:\\bad disk\\data.db on a bad or defective disk"},
+       "Recover readable information from file D:\\bad disk\\data.db on a bad or defective disk"},
   });
 }
 
@@ -264,7 +264,7 @@ TEST(FileSystemItems, ListingTexts) {
 TEST(FileSystemItems, LinkAndCompressionTexts) {
   ExpectTexts({
       {Make<TSubstItem>([](auto&) {}), "SUBST  ",
-       "Associate <u>unknown directory</u>  with <u>unknown drive</u>"},
+       "Associate <u>unknown directory</u> with <u>unknown drive</u>"},
       {Make<TSubstItem>([](auto& i) {
          i.Drive = "E:\\";
          i.Path = "C:\\Deep Folder\\Work";

@@ -121,7 +121,7 @@ TEST(NetworkItems, PingListOfPCsIPConfigNetStatTexts) {
 TEST(NetworkItems, CurlTexts) {
   ExpectTexts({
       {Make<TFTPUploadItem>([](auto&) {}), "curl.exe -T \"\" \"ftp:///\"",
-       "Upload via FTP <u>unknown file </u> to <u>unknown host </u>"},
+       "Upload via FTP <u>unknown file</u> to <u>unknown host </u>"},
       // The scheme the user typed and the slashes around the folder go; a blank in the
       // folder becomes %20, doubled for the batch file, as is a "%" of the local file.
       {Make<TFTPUploadItem>([](auto& i) {

@@ -112,13 +112,13 @@ std::string TFindItem::GetBatchText() const {
 std::string TFindStrItem::GetHumanReadableText() const {
   std::string text = std::string("Search for ") + (Regular ? "regular expression " : "string ");
   if (!IsBlank(SearchFor)) {
-    text += SearchFor + " ";
+    text += SearchFor;
   } else if (!IsBlank(SearchStringsFile)) {
-    text += " strings stored in file " + SearchStringsFile + " ";
+    text += "strings stored in file " + SearchStringsFile;
   } else if (!IsBlank(FileListFile)) {
-    text += " list of files stored in " + FileListFile;
+    text += "list of files stored in " + FileListFile;
   } else {
-    text += " <u>unknown</u> string ";
+    text += "<u>unknown</u> string";
   }
   if (!IsBlank(Path)) return text + " in " + Path;
   if (!IsBlank(ListOfDirs)) return text + " in folders " + ListOfDirs;

@@ -62,7 +62,7 @@ PALVETTA_DEFINE_CLASS(TMoveFilesItem, TCustomProjectItem, kMoveFields);
 std::string TCopyItem::GetHumanReadableText() const {
   std::string sources;
   for (const TSourceFile& source : Sources) sources += source.Path + " ";
-  if (Sources.Empty()) sources = " <u>unknown</u> files ";
+  if (Sources.Empty()) sources = "<u>unknown</u> files ";
   return "Copy " + sources + "to " + OrPlaceholder(Destination, "<u>unknown</u> destination");
 }
 

@@ -189,7 +189,7 @@ std::string TConvertItem::GetBatchText() const {
 
 std::string TRecoverItem::GetHumanReadableText() const {
   return "Recover readable information from " +
-         (IsBlank(Path) ? std::string(" <u>unknown</u> file") : " file " + Path) +
+         (IsBlank(Path) ? std::string("<u>unknown</u> file") : "file " + Path) +
          " on a bad or defective disk";
 }
 

@@ -57,7 +57,7 @@ std::string TSubstItem::GetHumanReadableText() const {
     return "Delete " +
            (Drive.empty() ? std::string("<u>unknown virtual drive</u>") : "virtual drive " + Drive);
   }
-  return "Associate " + (IsBlank(Path) ? std::string("<u>unknown directory</u> ") : Path) +
+  return "Associate " + (IsBlank(Path) ? std::string("<u>unknown directory</u>") : Path) +
          " with " + (IsBlank(Drive) ? std::string("<u>unknown drive</u>") : "drive " + Drive);
 }
 

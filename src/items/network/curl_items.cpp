@@ -49,7 +49,7 @@ PALVETTA_DEFINE_CLASS(TDownloadFileItem, TCustomProjectItem, kDownloadFields);
 
 std::string TFTPUploadItem::GetHumanReadableText() const {
   return "Upload via FTP " +
-         (IsBlank(FileName) ? std::string("<u>unknown file </u> ") : FileName + " ") + "to " +
+         (IsBlank(FileName) ? std::string("<u>unknown file</u> ") : FileName + " ") + "to " +
          (IsBlank(Host) ? std::string("<u>unknown host </u>") : Host);
 }
 
