@@ -10,9 +10,10 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$repo" -B "$repo/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build "$repo/build/win" -j "$(nproc)" --target palvetta
+cmake --build "$repo/build/win" -j "$(nproc)" --target palvetta batchgen
 
 source "$repo/scripts/wine-env.sh"
+source "$repo/scripts/unmanaged-windows.sh"
 # A prefix of its own: the tests' prefix is set up for a display without a window manager.
 export WINEPREFIX="$repo/build/run-prefix"
 if [ -z "${DISPLAY:-}" ]; then
@@ -20,6 +21,9 @@ if [ -z "${DISPLAY:-}" ]; then
   start_xvfb "$repo/build/xvfb-run.log"
   trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
   echo "No DISPLAY: Palvetta runs on the virtual display $DISPLAY."
+  unmanaged_windows on
+else
+  unmanaged_windows off
 fi
 
 arguments=()

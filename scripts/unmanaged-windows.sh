@@ -1,0 +1,28 @@
+# Sourced: how the Wine prefix in $WINEPREFIX ($WINE runs it) shows windows.
+# On a virtual display there is no window manager: Wine then waits two seconds for each
+# managed window it hides, and clicks can go astray, so `unmanaged_windows on` makes
+# windows unmanaged. On the user's own display the setting is the user's:
+# `unmanaged_windows off` only puts back what an earlier `on` replaced, as noted in a file
+# inside the prefix.
+unmanaged_windows() {
+  local key='HKCU\Software\Wine\X11 Driver'
+  local note="$WINEPREFIX/palvetta-managed-before"
+  if [ "$1" = on ]; then
+    if [ ! -e "$note" ]; then
+      local before
+      before=$("$WINE" reg query "$key" /v Managed 2>/dev/null | tr -d '\r' |
+               awk '$1 == "Managed" { print $3 }')
+      "$WINE" reg add "$key" /v Managed /d N /f > /dev/null
+      echo "${before:-absent}" > "$note"
+    fi
+  elif [ -e "$note" ]; then
+    local before
+    before=$(cat "$note")
+    if [ "$before" = absent ]; then
+      "$WINE" reg delete "$key" /v Managed /f > /dev/null 2>&1 || true
+    else
+      "$WINE" reg add "$key" /v Managed /d "$before" /f > /dev/null
+    fi
+    rm -f "$note"
+  fi
+}
