@@ -459,16 +459,25 @@ bool TDialog::HandleKey(const MSG& message) {
 
 TModalResult TDialog::ShowModal(HWND owner, int helpContext) {
   return RunModal(owner, helpContext, [this] {
-    // The first control that takes the focus gets it.
-    for (const auto& control : FControls) {
-      const HWND handle = control->Handle();
-      if (HasStyle(handle, WS_TABSTOP | WS_VISIBLE) && IsWindowEnabled(handle)) {
-        SetFocus(handle);
-        break;
-      }
-    }
+    if (const HWND focus = FirstFocus()) SetFocus(focus);
     if (OnShown) OnShown(*this);
   });
+}
+
+// The first control that takes the focus gets it; a dialog without a field to fill gives
+// it to its default button, so that Enter closes it rather than pressing another button.
+HWND TDialog::FirstFocus() const {
+  const auto canFocus = [](HWND handle) {
+    return HasStyle(handle, WS_TABSTOP | WS_VISIBLE) && IsWindowEnabled(handle);
+  };
+  HWND first = nullptr;
+  for (const auto& control : FControls) {
+    if (!canFocus(control->Handle())) continue;
+    if (control->TakesInput()) return first ? first : control->Handle();
+    if (!first) first = control->Handle();
+  }
+  if (HasControl("btnOK") && canFocus(Control("btnOK"))) return Control("btnOK");
+  return first;
 }
 
 bool TDialog::PreTranslateModal(const MSG& message) {

@@ -175,6 +175,7 @@ class TDialog : public TForm, private IControlEvents {
   void Run(const std::map<std::string, std::function<void()>, std::less<>>& handlers,
            std::string_view name);
   bool HandleKey(const MSG& message);
+  HWND FirstFocus() const;
   void StopEdits(bool accept);
   void ApplyFont();
   void ResizeToPreferred();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/win/wide.h"
 #include "gui/win/gdi_text_measurer.h"
 #include "gui/win/ui_seams.h"
 #include "support/sample_dialog_options.h"
@@ -280,6 +281,91 @@ TEST_F(DialogTest, KeysButtonsAndClosingEndTheModalRun) {
     EXPECT_EQ(dialog.ShowModal(Owner.Handle()), c.result);
     EXPECT_EQ(checks, c.result == TModalResult::mrOK ? 1 : 0) << "Cancel never checks";
   }
+}
+
+// Where the focus is when a dialog shows, and what Enter there does: a field when the
+// dialog has one, else the default button, even behind other buttons.
+TEST_F(DialogTest, TheFocusStartsOnTheFirstFieldOrElseOnTheDefaultButton) {
+  const struct {
+    const char* what;
+    TLayoutNode description;
+    const char* focused;
+    TModalResult onEnter;
+  } cases[] = {
+      {"buttons before the default one",
+       Column({Label("lblFacts", "Version 2.7"),
+               Row({Button("btnHistory", "Version history..."), Button("btnOK", "OK")})}),
+       "btnOK", TModalResult::mrOK},
+      {"a field after a button",
+       Column({Button("btnPick", "Pick..."), LabelAbove("Name:", Edit("edtName", 20)), OkCancelRow()}),
+       "btnPick", TModalResult::mrCancel},
+      {"a field first", ParameterDialog(), "edtName", TModalResult::mrOK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDialog dialog(c.description, {"Facts", 0, {}});
+    int otherClicks = 0;
+    for (const char* other : {"btnHistory", "btnPick"}) {
+      if (dialog.HasControl(other)) dialog.OnClick(other, [&] { ++otherClicks; });
+    }
+    HWND focused = nullptr;
+    dialog.OnShown = [&](TDialog& d) {
+      focused = GetFocus();
+      PostMessageW(focused, WM_KEYDOWN, VK_RETURN, 1);
+      d.Post([&d] { d.Cancel(); });  // when Enter left it open
+    };
+    EXPECT_EQ(dialog.ShowModal(Owner.Handle()), c.onEnter);
+    EXPECT_EQ(focused, dialog.Control(c.focused));
+    EXPECT_EQ(otherClicks, c.onEnter == TModalResult::mrOK ? 0 : 1) << "Enter on a push button clicks it";
+  }
+}
+
+// The width of the text in the control's font.
+int TextWidth(HWND control, const std::string& text) {
+  const std::wstring wide = Widen(text);
+  const HDC dc = GetDC(control);
+  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE extent = {};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return extent.cx;
+}
+
+// A service's name with its display name is longer than the box it is picked in: the
+// dropped list shows it whole, at any font size, also after the entries change.
+TEST_F(DialogTest, ADroppedListIsAsWideAsItsLongestEntry) {
+  const std::string longest =
+      "WinHttpAutoProxySvc (WinHTTP Web Proxy Auto-Discovery Service for the whole machine)";
+  TDialog dialog(Dialog({LabelAbove("Service:", Combo("cmbService", {"Spooler (Print Spooler)"}, 12))}),
+                 {"Service", 9, {"cmbService"}});
+  const HWND combo = dialog.Control("cmbService");
+  RECT field = {};
+  GetWindowRect(combo, &field);
+  const auto dropped = [&] { return static_cast<int>(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0)); };
+
+  TStrings entries = {"Spooler (Print Spooler)", longest};
+  for (int i = 0; i < 20; ++i) entries.push_back("Svc" + std::to_string(i) + " (Service " + std::to_string(i) + ")");
+  dialog.SetEntries("cmbService", entries);
+  const int textWidth = TextWidth(combo, longest);
+  EXPECT_GT(textWidth, field.right - field.left);
+  EXPECT_GE(dropped(), textWidth + GetSystemMetrics(SM_CXVSCROLL));
+
+  dialog.OnShown = [&](TDialog& d) {
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info = {};
+    info.cbSize = sizeof(info);
+    GetComboBoxInfo(combo, &info);
+    RECT list = {};
+    GetClientRect(info.hwndList, &list);
+    EXPECT_GE(list.right, textWidth) << "the dropped list shows the longest entry whole";
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    d.Post([&d] { d.Cancel(); });
+  };
+  dialog.ShowModal(Owner.Handle());
+
+  dialog.SetEntries("cmbService", {"Spooler (Print Spooler)"});
+  EXPECT_LT(dropped(), textWidth) << "the list narrows again with its entries";
 }
 
 TEST_F(DialogTest, TabLeavesAMemoAndTypesNoTab) {

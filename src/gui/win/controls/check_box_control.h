@@ -15,6 +15,7 @@ class TCheckBoxControl : public TDialogControl {
 
   void Fill(const TEditorValues& values) override;
   void Read(TEditorValues& values) const override;
+  bool TakesInput() const override { return true; }
 
  protected:
   // For buttons of other styles that hold a check state.

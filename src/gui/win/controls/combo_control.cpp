@@ -1,5 +1,7 @@
 #include "gui/win/controls/combo_control.h"
 
+#include <algorithm>
+
 #include "base/win/wide.h"
 #include "gui/win/controls/wheel_routing.h"
 
@@ -26,6 +28,32 @@ void TComboControl::AddEntries(const TStrings& entries) const {
   for (const auto& entry : entries) {
     SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(entry).c_str()));
   }
+  FitDroppedWidth();
+}
+
+// A long entry (a service with its display name) would be cut at the field's width: the
+// list is as wide as its longest entry in the control's font, never narrower than the field.
+void TComboControl::FitDroppedWidth() const {
+  const HWND combo = Handle();
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0));
+  const HDC dc = GetDC(combo);
+  const HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+  int widest = 0;
+  const TStrings entries = Entries();
+  for (const auto& entry : entries) {
+    const std::wstring text = Widen(entry);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    widest = std::max<int>(widest, extent.cx);
+  }
+  if (previous) SelectObject(dc, previous);
+  ReleaseDC(combo, dc);
+  // The list's frame and the room an entry keeps on each side, and a scroll bar when the
+  // entries do not all show at once.
+  const int edges = 4 * GetSystemMetrics(SM_CXEDGE);
+  const int scrollBar =
+      static_cast<int>(entries.size()) > FDropDownLines ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + edges + scrollBar), 0);
 }
 
 void TComboControl::SetEntries(const TStrings& entries) {
@@ -86,6 +114,7 @@ void TComboControl::Place(const TRect& rect, const TPlaceContext& context) {
   }
   MoveTo(rect, rect.Height + FDropDownLines * context.LineHeight);
   Show(!rect.IsEmpty());
+  FitDroppedWidth();  // the font may have changed since the entries came
 }
 
 }  // namespace palvetta

@@ -21,12 +21,14 @@ class TComboControl : public TDialogControl, public IIndexedControl {
   // the description's entries stay.
   void Fill(const TEditorValues& values) override;
   void Read(TEditorValues& values) const override;
+  bool TakesInput() const override { return true; }
   // The window height of a combo includes its drop-down list; the field itself takes the
   // height of its item, set to fill the layout's rectangle.
   void Place(const TRect& rect, const TPlaceContext& context) override;
 
  private:
   void AddEntries(const TStrings& entries) const;
+  void FitDroppedWidth() const;
 
   bool FTyped;
   int FDropDownLines;  // entries visible when dropped

@@ -15,6 +15,7 @@ class TDateControl : public TDialogControl {
 
   void Fill(const TEditorValues& values) override;
   void Read(TEditorValues& values) const override;
+  bool TakesInput() const override { return true; }
 };
 
 }  // namespace palvetta

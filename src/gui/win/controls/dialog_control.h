@@ -66,6 +66,8 @@ class IDialogControl {
   virtual void EndEdit(bool accept) = 0;
   // Enter on it clicks it instead of pressing OK.
   virtual bool ClicksOnEnter() const = 0;
+  // A field the user types into, picks from or ticks (not a button, label or frame).
+  virtual bool TakesInput() const = 0;
 };
 
 // Controls whose value is a position in a list: combos and grids.
@@ -91,6 +93,7 @@ class TDialogControl : public IDialogControl {
   bool PreTranslate(const MSG&) override { return false; }
   void EndEdit(bool) override {}
   bool ClicksOnEnter() const override { return false; }
+  bool TakesInput() const override { return false; }
 
  protected:
   // Creates the window from args, at the site's parent, font and id.

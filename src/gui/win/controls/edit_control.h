@@ -10,6 +10,7 @@ class TEditControl : public TDialogControl {
   TEditControl(const TLayoutNode& node, const TControlSite& site);
   void Fill(const TEditorValues& values) override;
   void Read(TEditorValues& values) const override;
+  bool TakesInput() const override { return true; }
 
  protected:
   // For fields of other shapes: the edit styles besides the input style.

@@ -28,6 +28,7 @@ class TGridControl : public TDialogControl, public IIndexedControl {
   // The grid's choices go to its pick-text columns.
   void Fill(const TEditorValues& values) override;
   void Read(TEditorValues& values) const override;
+  bool TakesInput() const override { return true; }
   // The columns share the width, less the scroll bar's.
   void Place(const TRect& rect, const TPlaceContext& context) override;
   bool PreTranslate(const MSG& message) override { return FGrid->PreTranslate(message); }

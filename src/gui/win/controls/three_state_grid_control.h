@@ -32,6 +32,7 @@ class TThreeStateGridControl : public TDialogControl {
   // A field holding no state (or one out of range) leaves its row as it is.
   void Fill(const TEditorValues& values) override;
   void Read(TEditorValues& values) const override;
+  bool TakesInput() const override { return true; }
   void Place(const TRect& rect, const TPlaceContext& context) override;
 
  private:

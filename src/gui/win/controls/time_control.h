@@ -16,6 +16,7 @@ class TTimeControl : public TDialogControl {
 
   void Fill(const TEditorValues& values) override;
   void Read(TEditorValues& values) const override;
+  bool TakesInput() const override { return true; }
 };
 
 }  // namespace palvetta
