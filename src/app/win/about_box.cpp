@@ -129,6 +129,9 @@ void TfmAbt::LoadProgramIcon() {
 
 void TfmAbt::CheckForUpdates() {
   const HWND button = FDialog.Control("btnCheck");
+  // A button loses the focus while disabled, and in a box where no control has it, Enter
+  // and Esc reach none: the clicked button gets it back.
+  const bool focused = GetFocus() == button;
   EnableWindow(button, FALSE);
   std::optional<std::string> latest;
   {
@@ -138,6 +141,7 @@ void TfmAbt::CheckForUpdates() {
     latest = QueryLatestVersion(url, FOptions.Update.Config.QueryTimeoutMs);
   }
   EnableWindow(button, TRUE);
+  if (focused) SetFocus(button);
   if (!latest) {
     ShowMessageBox(FDialog.Handle(),
                    "Unable to check for updates. Please check your internet connection and try "

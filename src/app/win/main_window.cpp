@@ -366,7 +366,7 @@ void TfrmMain::UpdateCaption() {
 void TfrmMain::RebuildList() {
   UpdateCaption();
   FList.SetSource(&FApp->Project(), &FApp->Registry());
-  FList.Rebuild();
+  FList.RebuildFromTop();
 }
 
 void TfrmMain::RebuildPalette() {

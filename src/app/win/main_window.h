@@ -149,6 +149,7 @@ class TfrmMain : public TForm {
   void FirstActivation();
   void SetModified(bool modified);
   void UpdateCaption();
+  // Shows the project anew (after New and Open), from its first row.
   void RebuildList();
   void RebuildPalette();
 

@@ -79,6 +79,13 @@ void TProjectListView::Rebuild() {
   InvalidateRect(FHandle, nullptr, TRUE);
 }
 
+void TProjectListView::RebuildFromTop() {
+  ListView_SetItemState(FHandle, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_SetSelectionMark(FHandle, -1);
+  Rebuild();
+  if (ListView_GetItemCount(FHandle) > 0) ListView_EnsureVisible(FHandle, 0, FALSE);
+}
+
 void TProjectListView::RedrawRow(int row) { ListView_RedrawItems(FHandle, row, row); }
 
 void TProjectListView::FitColumns() {

@@ -30,6 +30,8 @@ class TProjectListView {
 
   // The row count follows the project again and every row is repainted.
   void Rebuild();
+  // The rows follow another project: nothing selected or focused, the first row at the top.
+  void RebuildFromTop();
   void RedrawRow(int row);
   // The command column takes what the other columns leave.
   void FitColumns();

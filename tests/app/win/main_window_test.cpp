@@ -625,6 +625,41 @@ TEST_F(MainWindowTest, ALongProjectShowsEveryRowWithItsOwnItem) {
   EXPECT_EQ(window.ProjectList().CellText(kRows - 1, TProjectListView::colCommand), "row 19998");
 }
 
+// The rows of one project mean nothing in the next: a project opened or started shows its
+// first row at the top with nothing selected.
+TEST_F(MainWindowTest, AnotherProjectStartsAtItsFirstRow) {
+  const auto saveProject = [this](const char* name, int rows) {
+    TApplicationModel app;
+    for (int i = 0; i < rows; ++i) app.Project().Add<TREMItem>().Text = name + std::to_string(i);
+    app.SaveToFile(PathToUtf8(Folder / name));
+    return PathToUtf8(Folder / name);
+  };
+  const std::string first = saveProject("first.kwj", 300);
+  const std::string second = saveProject("second.kwj", 200);
+  TfrmMain& window = Start(first);
+  const HWND list = window.ProjectList().Handle();
+  const struct {
+    const char* what;
+    std::function<void()> replace;
+  } cases[] = {
+      {"opening another", [&] { EXPECT_TRUE(window.OpenProject(second)); }},
+      {"opening the same again", [&] { EXPECT_TRUE(window.OpenProject(second)); }},
+      {"a new project", [&] { window.Actions().Execute("actNewProject"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.OpenProject(first);
+    window.ProjectList().SelectOnly(250);
+    Pump(window);
+    ASSERT_GT(ListView_GetTopIndex(list), 0);
+    c.replace();
+    Pump(window);
+    EXPECT_EQ(ListView_GetTopIndex(list), 0);
+    EXPECT_TRUE(window.ProjectList().SelectedRows().empty());
+    EXPECT_EQ(window.ProjectList().FocusedRow(), std::nullopt);
+  }
+}
+
 TEST_F(MainWindowTest, ADamagedProjectFileIsReportedAndTheOldProjectStays) {
   TfrmMain& window = Start();
   AddEntry("Comment (REM)");

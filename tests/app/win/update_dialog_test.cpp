@@ -322,6 +322,45 @@ TEST_F(AboutBoxTest, ShowsTheVersionAndFacts) {
   EXPECT_EQ(shell.Calls[0].Target, Server.BaseURL() + "/releases.php");
 }
 
+// Enter closes the box: OK is its default button and has the focus when it shows, also
+// in a box opened after one that checked for updates and was left with Esc.
+TEST_F(AboutBoxTest, EnterClosesTheBox) {
+  TShellRecorder shell;
+  TScopedShellSeam shellSeam(shell);
+  Server.Serve("/updchk/updchk.php", {200, "2.7"});
+  const auto pressEnter = [](TDialog&) { PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1); };
+  const auto checkAndEscape = [](TDialog& d) {
+    SendMessageW(d.Control("btnCheck"), BM_CLICK, 0, 0);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+  };
+  const struct {
+    const char* what;
+    std::function<void(TDialog&)> keys;
+  } steps[] = {{"Enter", pressEnter}, {"a check, then Esc", checkAndEscape}, {"Enter again", pressEnter}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    TfmAbt about(AboutOptions());
+    HWND focused = nullptr;
+    bool leftOpen = false;
+    about.Form().OnShown = [&](TDialog& d) {
+      focused = GetFocus();
+      d.Post([&d, &step, &leftOpen] {
+        step.keys(d);
+        d.Post([&d, &leftOpen] {
+          leftOpen = true;
+          d.Cancel();
+        });
+      });
+    };
+    about.Execute(Owner.Handle());
+    EXPECT_EQ(focused, about.Form().Control("btnOK"));
+    EXPECT_FALSE(leftOpen);
+  }
+  EXPECT_TRUE(shell.Calls.empty()) << "Enter opened the version history";
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].Text, "You are running the latest version (2.7.0).");
+}
+
 TEST(SystemFactsTest, TheRunningSystemReportsItsNameVersionAndMemory) {
   const TSystemFacts facts = ReadSystemFacts();
   EXPECT_FALSE(facts.ProductName.empty());
