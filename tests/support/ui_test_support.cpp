@@ -66,6 +66,17 @@ bool InitTestControls() {
   return InitCommonControlsEx(&init) != FALSE;
 }
 
+int TextWidth(HWND control, const std::wstring& text) {
+  const HDC dc = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
 std::string ListViewCellText(HWND listView, int col, int row) {
   wchar_t text[256] = {};
   ListView_GetItemText(listView, row, col, text, 256);

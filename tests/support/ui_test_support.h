@@ -41,6 +41,9 @@ void TypeCtrlC();
 // Registers every common control class the tests create; false when Windows refuses.
 bool InitTestControls();
 
+// The width of the text in the control's font.
+int TextWidth(HWND control, const std::wstring& text);
+
 // What a report list view shows in a cell.
 std::string ListViewCellText(HWND listView, int col, int row);
 

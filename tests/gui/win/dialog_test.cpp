@@ -320,18 +320,6 @@ TEST_F(DialogTest, TheFocusStartsOnTheFirstFieldOrElseOnTheDefaultButton) {
   }
 }
 
-// The width of the text in the control's font.
-int TextWidth(HWND control, const std::string& text) {
-  const std::wstring wide = Widen(text);
-  const HDC dc = GetDC(control);
-  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE extent = {};
-  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(control, dc);
-  return extent.cx;
-}
-
 // A service's name with its display name is longer than the box it is picked in: the
 // dropped list shows it whole, at any font size, also after the entries change.
 TEST_F(DialogTest, ADroppedListIsAsWideAsItsLongestEntry) {
@@ -347,7 +335,7 @@ TEST_F(DialogTest, ADroppedListIsAsWideAsItsLongestEntry) {
   TStrings entries = {"Spooler (Print Spooler)", longest};
   for (int i = 0; i < 20; ++i) entries.push_back("Svc" + std::to_string(i) + " (Service " + std::to_string(i) + ")");
   dialog.SetEntries("cmbService", entries);
-  const int textWidth = TextWidth(combo, longest);
+  const int textWidth = TextWidth(combo, Widen(longest));
   EXPECT_GT(textWidth, field.right - field.left);
   EXPECT_GE(dropped(), textWidth + GetSystemMetrics(SM_CXVSCROLL));
 

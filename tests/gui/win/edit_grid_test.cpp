@@ -300,18 +300,6 @@ TEST_F(EditGridTest, APickedCellTakesTheChosenEntryOrKeepsItsValue) {
   }
 }
 
-// The width of the text in the control's font.
-int TextWidth(HWND control, const std::wstring& text) {
-  const HDC dc = GetDC(control);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size = {};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return size.cx;
-}
-
 TEST_F(EditGridTest, TheDropDownShowsWholeEntriesAndItsFieldFitsTheRow) {
   const std::wstring longEntry =
       L"a target whose name is far wider than the column it is picked in";
