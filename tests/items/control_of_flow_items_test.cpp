@@ -511,7 +511,9 @@ TEST(SubroutineDispatcherItem, ChoosesCallGotoOrLeftOutPerRow) {
       {"", "", "", "REM Left out: value  has no subroutine or bookmark to go to"},
       // A value stands in the test's quotes, which it cannot end; the parameters and the
       // target are escaped, so neither can start a command or close a block.
-      {"v\" & ECHO INJ & \"", "Backup", "a&b %~ c)", "IF \"%Mode%\"==\"v & ECHO INJ &\" CALL :Backup a^&b %%~ c^)"},
+      // CALL expands the parameters once more: a literal "%" is written for both expansions.
+      {"v\" & ECHO INJ & \"", "Backup", "a&b %~ c)", "IF \"%Mode%\"==\"v & ECHO INJ &\" CALL :Backup a^&b %%%%~ c^)"},
+      {"p", "Backup", "a%b 50%% %Target% %1 x^y", "IF \"%Mode%\"==\"p\" CALL :Backup a%%%%b 50%%%% %Target% %1 x^^y"},
       {"w\r\nECHO INJ", "N&x", "", "IF \"%Mode%\"==\"w ECHO INJ\" GOTO :N^&x"},
       {"50%", "Done", "", "IF \"%Mode%\"==\"50%%\" GOTO :Done"},
       {"%~", "", "", "REM Left out: value %%~ has no subroutine or bookmark to go to"},
