@@ -1,5 +1,7 @@
 #include "items/control_of_flow/bookmark_items.h"
 
+#include <stdexcept>
+
 #include "items/text_helpers.h"
 #include "model/field_table.h"
 #include "model/quoting.h"
@@ -24,8 +26,14 @@ std::string TGotoLabelItem::GetHumanReadableText() const {
   return IsBlank(Name) ? "<u>Unnamed</u> bookmark" : Name;
 }
 
+// A name that cmd.exe cannot tell from others makes no batch file: GOTO would quietly go
+// wrong. Projects that hold one still load, and their dialog tells the user the same.
 std::string TGotoLabelItem::GetBatchText() const {
-  return IsBlank(Name) ? std::string() : ":" + CommentText(Name);
+  if (IsBlank(Name)) return {};
+  if (const std::string fault = LabelNameFault(Name); !fault.empty()) {
+    throw std::runtime_error("The bookmark " + fault);
+  }
+  return ":" + CommentText(Name);
 }
 
 // GOTO
