@@ -258,6 +258,19 @@ TEST_F(CommandBatch, DispatcherParametersArriveAsTyped) {
   EXPECT_EQ(result.ExitCode, 0u);
 }
 
+// The GOTO list offers a bookmark's name as stored: blanks around it are no part of the
+// label, and the jump lands there.
+TEST_F(CommandBatch, GotoFindsABookmarkNamedWithBlanksAround) {
+  Project.Add<TGotoItem>().LabelName = " Skip ";
+  Command("ECHO not skipped");
+  Project.Add<TGotoLabelItem>().Name = " Skip ";
+  Command("ECHO landed");
+
+  const TBatchResult result = Run();
+  EXPECT_EQ(SplitOutput(result.Output), Lines{"landed"});
+  EXPECT_EQ(result.ExitCode, 0u);
+}
+
 // After a SETLOCAL item that enables delayed expansion, cmd.exe would eat the "!" of a
 // description; the usage hint switches it off and prints the text as typed.
 TEST_F(CommandBatch, TheUsageHintPrintsExclamationMarksWithDelayedExpansionOn) {

@@ -91,6 +91,7 @@ TEST(ControlOfFlowItems, BatchAndReadableTexts) {
       {Make<TGotoLabelItem>([](auto& i) { i.Name = " \t "; }), "", "<u>Unnamed</u> bookmark"},
       {Make<TGotoItem>([](auto&) {}), "GOTO :", "Go to <u>unknown bookmark</u>"},
       {Make<TGotoItem>([](auto& i) { i.LabelName = "Done"; }), "GOTO :Done", "Go to Done"},
+      {Make<TGotoItem>([](auto& i) { i.LabelName = " Done "; }), "GOTO :Done", "Go to  Done "},
 
       // IF blocks: each item writes only its own line; nothing checks the balance.
       {Make<TIfItem>([](auto&) {}), "IF  (", "IF <u>unspecified condition</u>"},
