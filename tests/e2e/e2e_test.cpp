@@ -46,6 +46,12 @@ class CommandBatch : public GeneratedBatch {
     return item;
   }
 
+  void SetVariable(const std::string& name, const std::string& value) {
+    auto& item = Project.Add<TSetVarValItem>();
+    item.Name = name;
+    item.Value = value;
+  }
+
   TParamItem& Param(const std::string& name, TParamCheck check = TParamCheck::pcNoCheck,
                     const std::string& descr = {}) {
     auto& item = Project.Add<TParamItem>();
@@ -200,15 +206,10 @@ TEST_F(CommandBatch, ArgumentsCannotBreakTheParameterChecks) {
 // carets outside and inside quotes, percent signs in a description, a FOR file pasted
 // with its quotes.
 TEST_F(CommandBatch, TypedTextArrivesAsMeant) {
-  auto set = [&](const std::string& name, const std::string& value) {
-    auto& item = Project.Add<TSetVarValItem>();
-    item.Name = name;
-    item.Value = value;
-  };
-  set("\"Pair", "a&b\"");
-  set("Typed", "c^&d");
-  set("Plain", "Tom & Jerry");
-  set("Carets", "x ^ y \"q^\" ^z a^b \"c\"^d");
+  SetVariable("\"Pair", "a&b\"");
+  SetVariable("Typed", "c^&d");
+  SetVariable("Plain", "Tom & Jerry");
+  SetVariable("Carets", "x ^ y \"q^\" ^z a^b \"c\"^d");
   Command("SET Pair");
   Command("SET Typed");
   Command("SET Plain");
@@ -233,13 +234,8 @@ TEST_F(CommandBatch, TypedTextArrivesAsMeant) {
 // typed, a literal "%" among them. The subroutine stores each in quotes, where cmd.exe
 // leaves it alone. A caret arrives as typed in Windows' cmd.exe; Wine's CALL drops it.
 TEST_F(CommandBatch, DispatcherParametersArriveAsTyped) {
-  auto set = [&](const std::string& name, const std::string& value) {
-    auto& item = Project.Add<TSetVarValItem>();
-    item.Name = name;
-    item.Value = value;
-  };
-  set("Mode", "b");
-  set("Target", "D:\\x");
+  SetVariable("Mode", "b");
+  SetVariable("Target", "D:\\x");
   auto& dispatcher = Project.Add<TSubroutineDispatcherItem>();
   dispatcher.VarName = "Mode";
   TDispatcherItem& row = dispatcher.Dispatcher.Add();
