@@ -231,8 +231,8 @@ TEST_F(CommandBatch, TypedTextArrivesAsMeant) {
 }
 
 // CALL expands its line once more: the dispatcher's parameters reach the subroutine as
-// typed, a literal "%" among them. The subroutine stores each in quotes, where cmd.exe
-// leaves it alone. A caret arrives as typed in Windows' cmd.exe; Wine's CALL drops it.
+// typed, a literal "%" and a caret among them. The subroutine stores each in quotes, where
+// cmd.exe leaves it alone.
 TEST_F(CommandBatch, DispatcherParametersArriveAsTyped) {
   SetVariable("Mode", "b");
   SetVariable("Target", "D:\\x");
@@ -250,7 +250,7 @@ TEST_F(CommandBatch, DispatcherParametersArriveAsTyped) {
   const TBatchResult result = Run();
   EXPECT_EQ(SplitOutput(result.Output),
             (Lines{"GOT_1=a%b", "GOT_2=50%", "GOT_3=c & d", "GOT_4=D:\\x",
-                   UnderWine() ? "GOT_5=ef" : "GOT_5=e^f"}));
+                   "GOT_5=e^f"}));
   EXPECT_EQ(result.ExitCode, 0u);
 }
 
