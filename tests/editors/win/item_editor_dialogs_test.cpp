@@ -44,6 +44,7 @@ const std::map<std::string, std::string> kValidTexts = {
     {"TParamItem.edtName", "Source"},
     {"TExitItem.edtExitCode", "7"},
     {"TFOREachLineInFile.edtFileName", "lines of mine.txt"},
+    {"TGotoLabelItem.edtName", "x_edtName"},
     {"TCHCPItem.cmbCodePage", "1252 (Western European, Windows)"},
     // GPRESULT takes no user or password together with a report file.
     {"TGPResultItem.edtUser", ""},
