@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "model/quoting.h"
 
 namespace palvetta {
 namespace {
@@ -91,6 +92,12 @@ std::optional<TCheckFailure> CheckExitCode(TEditorValues& values) {
   return TCheckFailure{
       "Type the exit code as a number from 0 to 255, or as a variable such as %ERRORLEVEL%.",
       "edtExitCode"};
+}
+
+std::optional<TCheckFailure> CheckBookmarkName(const TEditorValues& values) {
+  const std::string fault = LabelNameFault(values.Text("edtName"));
+  if (fault.empty()) return std::nullopt;
+  return NameFailure("The bookmark " + fault);
 }
 
 std::optional<TCheckFailure> CheckForFileName(const TEditorValues& values) {

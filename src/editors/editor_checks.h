@@ -1,6 +1,6 @@
 #pragma once
 // The OK checks of the item editor dialogs that have any: the parameter's name, the EXIT
-// code and the FOR file name. They read (and, for the exit code, tidy) the dialog's
+// code, the bookmark's name and the FOR file name. They read (and, for the exit code, tidy) the dialog's
 // values by field name and report the first failure with the field to focus.
 
 #include <array>
@@ -42,6 +42,10 @@ std::optional<TCheckFailure> CheckParameterName(const TEditorValues& values,
 // (up to three digits) or a %VARIABLE% reference. A valid code is written back trimmed,
 // a number in canonical form ("007" becomes "7").
 std::optional<TCheckFailure> CheckExitCode(TEditorValues& values);
+
+// The bookmark dialog: edtName must be a name cmd.exe can tell from other labels
+// (LabelNameFault).
+std::optional<TCheckFailure> CheckBookmarkName(const TEditorValues& values);
 
 // The FOR dialog: edtFileName must not be blank.
 std::optional<TCheckFailure> CheckForFileName(const TEditorValues& values);

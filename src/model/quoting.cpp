@@ -43,24 +43,25 @@ bool IsHexDigit(char c) {
   return IsAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// Every "%" made to survive cmd.exe: "%%" is the user's own escape and stays, a "%"
-// at which the finder sees a variable reference keeps the reference, every other "%"
-// is doubled.
+// Every "%" made to survive cmd.exe: "%%" is the user's own escape for one literal "%",
+// a "%" at which the finder sees a variable reference keeps the reference, and each
+// literal "%" is written as the given text ("%%" for a line cmd.exe expands once).
 template <typename TReferenceAt>
-std::string DoubleLonePercents(std::string_view text, TReferenceAt referenceAt) {
+std::string DoubleLonePercents(std::string_view text, TReferenceAt referenceAt,
+                               std::string_view literal = "%%") {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     if (text[i] != '%') {
       out += text[i++];
     } else if (i + 1 < text.size() && text[i + 1] == '%') {
-      out += "%%";
+      out += literal;
       i += 2;
     } else if (const size_t length = referenceAt(text, i)) {
       out.append(text.substr(i, length));
       i += length;
     } else {
-      out += "%%";
+      out += literal;
       ++i;
     }
   }
@@ -267,6 +268,19 @@ std::string LabelReference(std::string_view name) {
   return EscapeBatchSpecials(EscapeLonePercents(name));
 }
 
+std::string LabelNameFault(std::string_view name) {
+  const std::string trimmed = Trim(OneLine(name));
+  const size_t end = trimmed.find_first_of(" \t,;=:");
+  if (end == std::string::npos) return {};
+  const char c = trimmed[end];
+  const std::string character = c == ' '    ? std::string("a blank")
+                                : c == '\t' ? std::string("a tab")
+                                             : "\"" + std::string(1, c) + "\"";
+  return "\"" + trimmed + "\" holds " + character +
+         ", where cmd.exe ends a label: GOTO could go to another label or find none. Use a name "
+         "without blanks, tabs and any of , ; = :";
+}
+
 std::string CommentText(std::string_view text) {
   return WithoutJoiningCaret(EscapeLonePercents(OneLine(text)));
 }
@@ -275,28 +289,13 @@ std::string EscapeBatchSpecials(std::string_view text) {
   return EscapeOutsideQuotes(EscapeArgumentPercents(OneLine(text)), kBatchSpecials);
 }
 
+std::string EscapeCallArguments(std::string_view text) {
+  return EscapeOutsideQuotes(DoubleLonePercents(OneLine(text), ReferenceOrParameterAt, "%%%%"),
+                             kBatchSpecials);
+}
+
 std::string EscapeSetAssignment(std::string_view name, std::string_view value) {
-  const std::string text =
-      EscapeArgumentPercents(OneLine(std::string(name) + "=" + std::string(value)));
-  std::string out;
-  out.reserve(text.size());
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && c == '^') {
-      // The user's own escape: it and the character it escapes go as they are. A caret
-      // at the end would escape the line break, so it is doubled.
-      out += c;
-      out += i + 1 < text.size() ? text[++i] : '^';
-      continue;
-    } else if (!quoted && IsBatchSpecial(c)) {
-      out += '^';
-    }
-    out += c;
-  }
-  return out;
+  return EscapeBatchSpecials(std::string(name) + "=" + std::string(value));
 }
 
 std::string EscapeEchoText(std::string_view text) {

@@ -100,9 +100,11 @@ std::string AlwaysQuotedArgument(std::string_view argument);
 std::string ShieldedArgument(std::string_view argument);
 
 // A caret before each of the given characters where it stands outside double quotes,
-// as cmd.exe reads the line: the quote state flips at every double quote. Unless carets
-// are among the characters, a caret outside quotes is the text's own escape: the character
-// after it (a double quote too) is kept as it is.
+// as cmd.exe reads the line: the quote state flips at every double quote. With carets
+// among the characters the text is text as typed, and each caret outside quotes gets its
+// own. Without them the text is a command line already escaped for cmd.exe (a SCHTASKS
+// argument, say, whose parentheses are escaped afterwards): a caret outside quotes is its
+// escape, and the character after it (a double quote too) is kept as it is.
 std::string EscapeOutsideQuotes(std::string_view text, std::string_view characters);
 
 // Line breaks replaced by blanks: user text written into a line (a REM line, a label)
@@ -120,6 +122,13 @@ std::string UserBatchSyntax(std::string_view text);
 // a caret before each of cmd's special characters, so a name never starts a command.
 std::string LabelReference(std::string_view name);
 
+// Why cmd.exe cannot tell a label of this name from others, or "" when it can: it reads a
+// label only up to the first blank, tab, "," ";" "=" or ":" in it, so "Skip A" and "Skip B"
+// are one label and GOTO never finds "a=b". Blanks around the name are no part of it. The
+// text names the label in quotes ("\"Skip A\" holds a blank, ..."), for a message that
+// begins with what the label is.
+std::string LabelNameFault(std::string_view name);
+
 // User text for a REM line or a label's line: on one line, a "%" kept only where it
 // names a variable (EscapeLonePercents: a "%~" would stop the batch file even in a
 // comment), and a caret at its end escaped, since it would make the next line part of
@@ -130,13 +139,21 @@ std::string CommentText(std::string_view text);
 // double quotes, as cmd.exe reads the line, and its literal "%" doubled
 // (EscapeArgumentPercents), so that user text in a command line stays text: it can
 // neither close the block it stands in, nor start a second command, nor stop the batch
-// file at a "%~".
+// file at a "%~". Blanks still split it: the rule for a value into which the user types
+// several arguments (a host with PING's options), where quotes would make them one.
 std::string EscapeBatchSpecials(std::string_view text);
 
-// "Name=Value" for a SET line, read in one pass with one quote state, as cmd.exe reads
-// the line: the classic quoted form ("X=a&b" typed as name "X and value a&b") stays as
-// typed, a caret the user typed already escapes the character after it, and every other
-// ^ & | < > ( ) outside quotes gets a caret. A literal "%" is doubled
+// Arguments on a CALL line, which cmd.exe expands twice: as it reads the line and again as
+// CALL runs it. Escaped as EscapeBatchSpecials does, but each literal "%" is written
+// "%%%%" so that one "%" is left after both; a reference ("%Target%", "%1") expands in
+// the first. (CALL doubles a caret that stands inside double quotes: cmd.exe leaves no way
+// to pass one there.)
+std::string EscapeCallArguments(std::string_view text);
+
+// "Name=Value" for a SET line, escaped in one pass with one quote state as
+// EscapeBatchSpecials does: the classic quoted form ("X=a&b" typed as name "X and value
+// a&b") stays as typed, and every ^ & | < > ( ) outside quotes gets a caret, so the
+// variable gets each character as typed (a caret too). A literal "%" is doubled
 // (EscapeArgumentPercents), so "%DATE%" expands and "50%" is stored as typed.
 std::string EscapeSetAssignment(std::string_view name, std::string_view value);
 

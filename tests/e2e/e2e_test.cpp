@@ -46,6 +46,12 @@ class CommandBatch : public GeneratedBatch {
     return item;
   }
 
+  void SetVariable(const std::string& name, const std::string& value) {
+    auto& item = Project.Add<TSetVarValItem>();
+    item.Name = name;
+    item.Value = value;
+  }
+
   TParamItem& Param(const std::string& name, TParamCheck check = TParamCheck::pcNoCheck,
                     const std::string& descr = {}) {
     auto& item = Project.Add<TParamItem>();
@@ -196,20 +202,18 @@ TEST_F(CommandBatch, ArgumentsCannotBreakTheParameterChecks) {
   }
 }
 
-// Texts the user typed reach cmd.exe as the user meant them: SET's classic quoted form
-// and its own carets, percent signs in a description, a FOR file pasted with its quotes.
+// Texts the user typed reach cmd.exe as the user meant them: SET's classic quoted form,
+// carets outside and inside quotes, percent signs in a description, a FOR file pasted
+// with its quotes.
 TEST_F(CommandBatch, TypedTextArrivesAsMeant) {
-  auto set = [&](const std::string& name, const std::string& value) {
-    auto& item = Project.Add<TSetVarValItem>();
-    item.Name = name;
-    item.Value = value;
-  };
-  set("\"Pair", "a&b\"");
-  set("Typed", "c^&d");
-  set("Plain", "Tom & Jerry");
+  SetVariable("\"Pair", "a&b\"");
+  SetVariable("Typed", "c^&d");
+  SetVariable("Plain", "Tom & Jerry");
+  SetVariable("Carets", "x ^ y \"q^\" ^z a^b \"c\"^d");
   Command("SET Pair");
   Command("SET Typed");
   Command("SET Plain");
+  Command("SET Carets");
   std::ofstream(Temp.Path() / "my list.txt", std::ios::binary) << "one\r\ntwo\r\n";
   Project.Add<TFOREachLineInFile>().FileName = "\"my list.txt\"";
   Command("ECHO [%%L]");
@@ -219,10 +223,48 @@ TEST_F(CommandBatch, TypedTextArrivesAsMeant) {
 
   const TBatchResult result = Run();
   EXPECT_EQ(SplitOutput(result.Output),
-            (Lines{"Pair=a&b", "Typed=c&d", "Plain=Tom & Jerry", "[one]", "[two]",
+            (Lines{"Pair=a&b", "Typed=c^&d", "Plain=Tom & Jerry", "Carets=x ^ y \"q^\" ^z a^b \"c\"^d",
+                   "[one]", "[two]",
                    "Parameter Target can not be empty!", "Usage:", "job.bat Target", "Parameters:",
                    "Target (required) - 100% sure, %1 & more"}));
   EXPECT_EQ(result.ExitCode, 1u);
+}
+
+// CALL expands its line once more: the dispatcher's parameters reach the subroutine as
+// typed, a literal "%" and a caret among them. The subroutine stores each in quotes, where
+// cmd.exe leaves it alone.
+TEST_F(CommandBatch, DispatcherParametersArriveAsTyped) {
+  SetVariable("Mode", "b");
+  SetVariable("Target", "D:\\x");
+  auto& dispatcher = Project.Add<TSubroutineDispatcherItem>();
+  dispatcher.VarName = "Mode";
+  TDispatcherItem& row = dispatcher.Dispatcher.Add();
+  row.Value = "b";
+  row.SubOrLabel = "Backup";
+  row.Parameters = "a%b 50%% \"c & d\" %Target% e^f";
+  Project.Add<TSubroutineItem>().Name = "Backup";
+  for (int i = 1; i <= 5; ++i) Command("SET \"GOT_" + std::to_string(i) + "=%~" + std::to_string(i) + "\"");
+  Command("SET GOT_");
+  Project.Add<TSubroutineEndItem>();
+
+  const TBatchResult result = Run();
+  EXPECT_EQ(SplitOutput(result.Output),
+            (Lines{"GOT_1=a%b", "GOT_2=50%", "GOT_3=c & d", "GOT_4=D:\\x",
+                   "GOT_5=e^f"}));
+  EXPECT_EQ(result.ExitCode, 0u);
+}
+
+// The GOTO list offers a bookmark's name as stored: blanks around it are no part of the
+// label, and the jump lands there.
+TEST_F(CommandBatch, GotoFindsABookmarkNamedWithBlanksAround) {
+  Project.Add<TGotoItem>().LabelName = " Skip ";
+  Command("ECHO not skipped");
+  Project.Add<TGotoLabelItem>().Name = " Skip ";
+  Command("ECHO landed");
+
+  const TBatchResult result = Run();
+  EXPECT_EQ(SplitOutput(result.Output), Lines{"landed"});
+  EXPECT_EQ(result.ExitCode, 0u);
 }
 
 // After a SETLOCAL item that enables delayed expansion, cmd.exe would eat the "!" of a

@@ -88,6 +88,10 @@ TEST_F(FileSystemBatch, ToolsReceiveExactlyTheirArguments) {
   auto& schedule = Project.Add<TCHKNTFSItem>();
   schedule.Volume = "D";
   schedule.CHKNTFSMode = TCHKNTFSMode::cmSchedule;
+  // CHKNTFS takes several volumes in its one box, a mount point with a blank in quotes.
+  auto& exclude = Project.Add<TCHKNTFSItem>();
+  exclude.Volume = "C: \"D:\\my disk (1)\" E:";
+  exclude.CHKNTFSMode = TCHKNTFSMode::cmExclude;
   auto& recover = Project.Add<TRecoverItem>();
   recover.Path = "D:\\bad disk\\data (2).db";
   auto& subst = Project.Add<TSubstItem>();
@@ -111,6 +115,7 @@ TEST_F(FileSystemBatch, ToolsReceiveExactlyTheirArguments) {
   Append(expected, Echoed("tree", {"C:\\Program Files (x86)", "/F", "/A"}));
   Append(expected, Echoed("compact", {"/U", "/S:C:\\big & data", "/Q", "*.log", "old (1).txt"}));
   Append(expected, Echoed("chkntfs", {"/C", "D:"}));
+  Append(expected, Echoed("chkntfs", {"/X", "C:", "D:\\my disk (1)", "E:"}));
   Append(expected, Echoed("recover", {"D:\\bad disk\\data (2).db"}));
   Append(expected, Echoed("subst", {"Q:", "C:\\deep & dark (1)"}));
   Append(expected, Echoed("subst", {"Q:", "/D"}));

@@ -39,11 +39,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
+#include "base/text.h"
 #include "e2e_support.h"
 #include "items/control_of_flow/control_of_flow_items.h"
 #include "items/for/for_items.h"
 #include "model/batch_generator.h"
+#include "model/quoting.h"
 #include "support/batch_safety.h"
 #include "support/hostile_text.h"
 #include "support/sample_items.h"
@@ -262,10 +265,13 @@ class HostileText : public ::testing::TestWithParam<TFieldParam> {
     return item;
   }
 
-  // A GOTO's bookmark stands after the block: a jump out of a block leaves it.
+  // A GOTO's bookmark stands after the block: a jump out of a block leaves it. It is named
+  // as cmd.exe reads the GOTO's label, up to where cmd.exe ends a label, since the
+  // generator refuses a bookmark whose name goes on after that.
   void AddAfterBlock(TProject& project, const TCustomProjectItem& item) {
     if (const auto* jump = dynamic_cast<const TGotoItem*>(&item)) {
-      project.Add<TGotoLabelItem>().Name = jump->LabelName;
+      const std::string label = Trim(OneLine(jump->LabelName));
+      project.Add<TGotoLabelItem>().Name = label.substr(0, label.find_first_of(" \t,;=:"));
     }
   }
 
@@ -294,13 +300,18 @@ class HostileText : public ::testing::TestWithParam<TFieldParam> {
   }
 
   // The case's batch text made on its own, and whether the generator reported the
-  // item's value as one the batch file cannot hold.
+  // item's value as one the batch file cannot hold, or refused to make the batch file.
   std::string BatchText(TCase& c, bool& reported) {
     TProject project;
     const TCustomProjectItem& item = AddItem(project, c);
     TBatchGenerator maker;
     maker.Project = &project;
-    maker.MakeBatchFile();
+    try {
+      maker.MakeBatchFile();
+    } catch (const std::runtime_error&) {
+      reported = true;
+      return {};
+    }
     reported = false;
     for (const TLostCharacters& lost : maker.LostCharacters()) {
       reported = reported || &project.Items(lost.Position - 1) == &item;

@@ -57,6 +57,28 @@ TEST_F(QueryNetworkArchiveBatch, PingReachesTheLoopbackAddress) {
   EXPECT_NE(result.Output.find("TTL="), std::string::npos) << "no reply";
 }
 
+// Users type PING's options into the host box: they reach PING as options, and the
+// loopback address answers once.
+TEST_F(QueryNetworkArchiveBatch, PingTakesTheOptionsTypedWithTheHost) {
+  Add<TPingItem>().Host = "-n 1 127.0.0.1";
+  const TBatchResult result = RunThroughBatchgen();
+  EXPECT_EQ(result.ExitCode, 0u);
+  EXPECT_EQ(Occurrences(result.Output, "TTL="), 1u) << "not one reply";
+}
+
+// Every character of the host box arrives as typed, carets outside and inside quotes
+// too, and an "&" starts no command.
+TEST_F(QueryNetworkArchiveBatch, PingsHostBoxArrivesAsTyped) {
+  StandIns({L"ping"});
+  Add<TPingItem>().Host = "-t x ^ y \"q^ &\" ^z a^b \"c\"^d & ECHO INJ";
+  const TBatchResult result = RunThroughBatchgen();
+  EXPECT_EQ(WithLowerCaseNames(result.Output),
+            (Lines{"argecho name=[ping.exe]", "argecho argc=11", "argecho arg1=[-t]", "argecho arg2=[x]",
+                   "argecho arg3=[^]", "argecho arg4=[y]", "argecho arg5=[q^ &]", "argecho arg6=[^z]",
+                   "argecho arg7=[a^b]", "argecho arg8=[c^d]", "argecho arg9=[&]", "argecho arg10=[ECHO]",
+                   "argecho arg11=[INJ]"}));
+}
+
 // The passwords' percent signs arrive as typed, and each value with a blank as one
 // argument.
 TEST_F(QueryNetworkArchiveBatch, RemoteQueryToolsReceiveTheExactArguments) {

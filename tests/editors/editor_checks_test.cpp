@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "model/quoting.h"
 
 namespace palvetta {
 namespace {
@@ -191,6 +192,22 @@ TEST(ExitCodeCheck, TestsNothingWhileTheBoxIsCleared) {
     TEditorValues values = ExitValues(code, false);
     EXPECT_EQ(CheckExitCode(values), std::nullopt) << code;
     EXPECT_EQ(values.Text("edtExitCode"), code);
+  }
+}
+
+TEST(BookmarkNameCheck, RefusesANameCmdCannotTellFromOthers) {
+  for (const std::string name : {"Skip A", "a=b", " x;y "}) {
+    TEditorValues values;
+    values.SetText("edtName", name);
+    const std::optional<TCheckFailure> failure = CheckBookmarkName(values);
+    ASSERT_TRUE(failure.has_value()) << name;
+    EXPECT_EQ(failure->Message, "The bookmark " + LabelNameFault(name));
+    EXPECT_EQ(failure->Focus, "edtName");
+  }
+  for (const std::string name : {"Skip_A", " Done ", ""}) {
+    TEditorValues values;
+    values.SetText("edtName", name);
+    EXPECT_EQ(CheckBookmarkName(values), std::nullopt) << name;
   }
 }
 

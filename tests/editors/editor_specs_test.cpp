@@ -17,6 +17,7 @@
 #include <string>
 
 #include "items/console/console_items.h"
+#include "items/control_of_flow/control_of_flow_items.h"
 #include "items/item_families.h"
 #include "model/field_table.h"
 #include "model/project.h"
@@ -271,6 +272,9 @@ TEST_F(EditorSpecsTest, TheChecksAreAttachedToTheirDialogs) {
       {"TTypeItem", "Please select file name!"},
       {"TCHCPItem", "Please choose a code page in the list or type its number, for example 850."},
       {"TGraphTablItem", "Please choose a code page."},
+      {"TGotoLabelItem",
+       "The bookmark \"Skip A\" holds a blank, where cmd.exe ends a label: GOTO could go to "
+       "another label or find none. Use a name without blanks, tabs and any of , ; = :"},
       {"TSCHTASKSCreateItem",
        "\"Run on event\" needs an event channel and an event query, for example System and "
        "*[System[EventID=104]]."},
@@ -284,7 +288,8 @@ TEST_F(EditorSpecsTest, TheChecksAreAttachedToTheirDialogs) {
       continue;
     }
     // Values that fail: an empty name, a code that is no number, an empty file name, no
-    // copy flag, a code page that names none, no code page chosen.
+    // copy flag, a code page that names none, no code page chosen, a bookmark named with
+    // a blank.
     TEditorValues values;
     project.AddItem(*spec.ItemClass, -1).ToEditor(values);
     if (values.Has("cbxSetExitCode")) {
@@ -301,6 +306,7 @@ TEST_F(EditorSpecsTest, TheChecksAreAttachedToTheirDialogs) {
     }
     if (values.Has("edtEventQuery")) values.SetIndex("cmbSC", 9);  // on event, no channel
     if (spec.ItemClass == &TCHCPItem::Class) values.SetText("cmbCodePage", "cp850");
+    if (spec.ItemClass == &TGotoLabelItem::Class) values.SetText("edtName", "Skip A");
     if (spec.ItemClass == &TGraphTablItem::Class) values.SetIndex("cmbCodePage", -1);
     ASSERT_FALSE(spec.Spec.Checks.empty());
     const std::optional<TCheckFailure> failure = spec.Spec.Checks[0](values);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/batch_generator.h"
 #include "model/project.h"
 #include "model/project_reader_writer.h"
+#include "model/quoting.h"
 #include "support/project_files.h"
 #include "support/sample_items.h"
 
@@ -89,6 +91,7 @@ TEST(ControlOfFlowItems, BatchAndReadableTexts) {
       {Make<TGotoLabelItem>([](auto& i) { i.Name = " \t "; }), "", "<u>Unnamed</u> bookmark"},
       {Make<TGotoItem>([](auto&) {}), "GOTO :", "Go to <u>unknown bookmark</u>"},
       {Make<TGotoItem>([](auto& i) { i.LabelName = "Done"; }), "GOTO :Done", "Go to Done"},
+      {Make<TGotoItem>([](auto& i) { i.LabelName = " Done "; }), "GOTO :Done", "Go to  Done "},
 
       // IF blocks: each item writes only its own line; nothing checks the balance.
       {Make<TIfItem>([](auto&) {}), "IF  (", "IF <u>unspecified condition</u>"},
@@ -397,9 +400,10 @@ TEST(ControlOfFlowItems, UserTextInRemLinesAndLabelsStaysOnItsLine) {
   TProject project;
   AddSubroutine(project, "Old", false);
 
+  // A bookmark's line break would become a blank, where cmd.exe ends the label: refused.
   auto& label = project.Add<TGotoLabelItem>();
   label.Name = "A\r\nB";
-  EXPECT_EQ(label.GetBatchText(), ":A B");
+  EXPECT_THROW(label.GetBatchText(), std::runtime_error);
 
   auto& sub = project.Add<TSubroutineItem>();
   sub.Name = "Sub\ndel *";
@@ -511,7 +515,9 @@ TEST(SubroutineDispatcherItem, ChoosesCallGotoOrLeftOutPerRow) {
       {"", "", "", "REM Left out: value  has no subroutine or bookmark to go to"},
       // A value stands in the test's quotes, which it cannot end; the parameters and the
       // target are escaped, so neither can start a command or close a block.
-      {"v\" & ECHO INJ & \"", "Backup", "a&b %~ c)", "IF \"%Mode%\"==\"v & ECHO INJ &\" CALL :Backup a^&b %%~ c^)"},
+      // CALL expands the parameters once more: a literal "%" is written for both expansions.
+      {"v\" & ECHO INJ & \"", "Backup", "a&b %~ c)", "IF \"%Mode%\"==\"v & ECHO INJ &\" CALL :Backup a^&b %%%%~ c^)"},
+      {"p", "Backup", "a%b 50%% %Target% %1 x^y", "IF \"%Mode%\"==\"p\" CALL :Backup a%%%%b 50%%%% %Target% %1 x^^y"},
       {"w\r\nECHO INJ", "N&x", "", "IF \"%Mode%\"==\"w ECHO INJ\" GOTO :N^&x"},
       {"50%", "Done", "", "IF \"%Mode%\"==\"50%%\" GOTO :Done"},
       {"%~", "", "", "REM Left out: value %%~ has no subroutine or bookmark to go to"},
@@ -557,6 +563,32 @@ TEST(ControlOfFlowItems, BlockLinesAndLabelsTakeNoRedirection) {
   EXPECT_EQ(testing::GenerateBatch(project),
             "@ECHO OFF\r\n:Top\r\nIF x==y (\r\nEXIT /B 2 >> log.txt\r\n) ELSE (\r\n"
             "POPD >> log.txt\r\n)\r\n");
+}
+
+// cmd.exe takes "Skip A" for "Skip": a project holding such a bookmark still loads and
+// keeps the name, but makes no batch file, and the message names the bookmark.
+TEST(ControlOfFlowItems, ABookmarkNameCmdCannotTellApartLoadsButMakesNoBatchFile) {
+  TProject project;
+  project.Add<TGotoLabelItem>().Name = "Skip B";
+  project.Add<TGotoLabelItem>().Name = "Skip A";
+  TProject loaded;
+  TProjectReaderWriter reader(testing::TestClasses());
+  reader.Project = &loaded;
+  reader.LoadFromBytes(testing::SaveProject(project));
+  ASSERT_EQ(loaded.Count(), 2);
+  EXPECT_EQ(static_cast<TGotoLabelItem&>(loaded.Items(1)).Name, "Skip A");
+
+  TBatchGenerator maker;
+  maker.Project = &loaded;
+  try {
+    maker.MakeBatchFile();
+    ADD_FAILURE() << "made a batch file";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "The bookmark " + LabelNameFault("Skip B"));
+  }
+  static_cast<TGotoLabelItem&>(loaded.Items(0)).Name = "Skip_B";
+  static_cast<TGotoLabelItem&>(loaded.Items(1)).Name = " Skip_A ";
+  EXPECT_EQ(testing::GenerateBatch(loaded), "@ECHO OFF\r\n:Skip_B\r\n: Skip_A\r\n");
 }
 
 TEST(ControlOfFlowItems, DisabledItemsWriteNothing) {

@@ -321,17 +321,23 @@ TEST(FileSystemItems, LinkAndCompressionTexts) {
   });
 }
 
-// A volume is one argument: quoted where cmd.exe would act on it, without a double quote
-// (which would end those quotes), on one line.
+// CONVERT's volume is one argument: quoted where cmd.exe would act on it, without a double
+// quote (which would end those quotes), on one line. CHKNTFS takes several volumes: they
+// keep their blanks, and carets escape cmd's specials outside the user's quotes.
 TEST(FileSystemItems, AVolumeNeverStartsACommand) {
   ExpectBatchTexts({
       {Make<TCHKNTFSItem>([](auto& i) { i.Volume = "D: & ECHO INJ>canary"; }),
-       "CHKNTFS \"D: & ECHO INJ>canary\""},
+       "CHKNTFS D: ^& ECHO INJ^>canary"},
       {Make<TCHKNTFSItem>([](auto& i) {
          i.Volume = "D:\" & \"x\r\ny";
          i.CHKNTFSMode = TCHKNTFSMode::cmExclude;
        }),
-       "CHKNTFS /X \"D: & x y\""},
+       "CHKNTFS /X D:\" & \"x y"},
+      {Make<TCHKNTFSItem>([](auto& i) {
+         i.Volume = " C: \"D:\\my disk\" ";
+         i.CHKNTFSMode = TCHKNTFSMode::cmExclude;
+       }),
+       "CHKNTFS /X C: \"D:\\my disk\""},
       {Make<TConvertItem>([](auto& i) { i.Volume = "E:)^"; }), "CONVERT \"E:)^\" /FS:NTFS"},
       {Make<TConvertItem>([](auto& i) { i.Volume = "%~1%"; }), "CONVERT %~1%% /FS:NTFS"},
   });

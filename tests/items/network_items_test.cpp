@@ -193,14 +193,16 @@ TEST(NetworkItems, CurlTexts) {
 }
 
 // FileNameFromURL with Windows-1252 as the ANSI code page (the host's and Wine's).
-// A value can neither end the quotes around it, nor start a command or a line: a host is
-// quoted where it needs quotes, a path cannot hold a double quote, a URL holds it as %22,
-// and a password keeps it as one argument.
+// A value can neither end the quotes around it, nor start a command or a line: PING's
+// host box takes options too, so its blanks stay and carets escape cmd's specials; a path
+// cannot hold a double quote, a URL holds it as %22, and a password keeps it as one argument.
 TEST(NetworkItems, HostileValuesStayOneArgumentOnOneLine) {
   ExpectBatchTexts({
       {Make<TPingItem>([](auto& i) { i.Host = "h & ECHO INJ>canary"; }),
-       "PING \"h & ECHO INJ>canary\""},
-      {Make<TPingItem>([](auto& i) { i.Host = "h\" & \"x\r\nECHO y%~"; }), "PING \"h & x ECHO y%%~\""},
+       "PING h ^& ECHO INJ^>canary"},
+      {Make<TPingItem>([](auto& i) { i.Host = "h\" & \"x\r\nECHO y%~"; }), "PING h\" & \"x ECHO y%%~"},
+      {Make<TPingItem>([](auto& i) { i.Host = " -n 1 %Target% "; }), "PING -n 1 %Target%"},
+      {Make<TPingItem>([](auto& i) { i.Host = "-t server"; }), "PING -t server"},
       {Make<TIPConfigItem>([](auto& i) {
          i.Mode = TIPConfigMode::ipcmSetClassID;
          i.Adapter = "LAN";

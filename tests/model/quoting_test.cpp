@@ -90,7 +90,10 @@ TEST(EscapeSetAssignment, OnePassOneQuoteState) {
   } cases[] = {
       {"X", "Tom & Jerry", "X=Tom ^& Jerry"},
       {"\"X", "a&b\"", "\"X=a&b\""},        // the classic quoted form
-      {"X", "a^&b", "X=a^&b"},              // the user's own caret
+      // A caret typed outside quotes is text like any other; inside quotes it stays.
+      {"X", "a^&b", "X=a^^^&b"},
+      {"V", "x ^ y \"q^\" ^z a^b", "V=x ^^ y \"q^\" ^^z a^^b"},
+      {"V", "\"q\"^x", "V=\"q\"^^x"},
       {"X", "(1) | <2>", "X=^(1^) ^| ^<2^>"},
       {"X", "end^", "X=end^^"},             // a last caret would join the next line
       {"X", "\"a & b\" & c", "X=\"a & b\" ^& c"},
@@ -101,6 +104,38 @@ TEST(EscapeSetAssignment, OnePassOneQuoteState) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(EscapeSetAssignment(c.name, c.value), c.line);
   }
+}
+
+// CALL expands its line twice: a literal "%" needs four to leave one.
+TEST(EscapeCallArguments, LiteralPercentsSurviveBothExpansions) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a%b", "a%%%%b"},
+      {"50%% %~ x", "50%%%% %%%%~ x"},                   // the user's own "%%" is one literal "%"
+      {"%Target% %1 %~dp0", "%Target% %1 %~dp0"},         // references expand in the first
+      {"a & b (c) ^d \"e & ^f\"", "a ^& b ^(c^) ^^d \"e & ^f\""},
+      {"x\r\ny", "x y"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeCallArguments(text), escaped) << text;
+}
+
+// cmd.exe ends a label at a blank, a tab, "," ";" "=" or ":"; blanks around it are no part of it.
+TEST(LabelNameFault, NamesTheCharacterWhereCmdEndsTheLabel) {
+  const std::string rest =
+      ", where cmd.exe ends a label: GOTO could go to another label or find none. Use a name "
+      "without blanks, tabs and any of , ; = :";
+  const std::pair<const char*, std::string> cases[] = {
+      {"Skip A", "\"Skip A\" holds a blank" + rest},
+      {" a\tb ", "\"a\tb\" holds a tab" + rest},
+      {"a,b", "\"a,b\" holds \",\"" + rest},
+      {"a;b", "\"a;b\" holds \";\"" + rest},
+      {"a=b", "\"a=b\" holds \"=\"" + rest},
+      {":a", "\":a\" holds \":\"" + rest},
+      {"a\r\nb", "\"a b\" holds a blank" + rest},
+      {"  Done  ", ""},
+      {"Step_1.x-y+z!(&)^%", ""},
+      {"", ""},
+  };
+  for (const auto& [name, fault] : cases) EXPECT_EQ(LabelNameFault(name), fault) << name;
 }
 
 TEST(EscapeEchoText, PercentSignsPrintAsTyped) {

@@ -19,6 +19,8 @@ constexpr std::array kPayloads = {
     THostilePayload{"paren", "a) & echo INJ>{canary}"},
     THostilePayload{"caret", "a^& echo INJ>{canary}"},
     THostilePayload{"trailing caret", "a^"},
+    THostilePayload{"mid caret", "x ^ y \"q^\" ^z a^b & echo INJ>{canary}"},
+    THostilePayload{"caret after quote", "\"q\"^& echo INJ>{canary}"},
     THostilePayload{"less", "a <nul >{canary}"},
     THostilePayload{"greater", "a >{canary}"},
     THostilePayload{"percent", "100% & echo INJ>{canary}"},

@@ -44,10 +44,10 @@ elseif(CASE STREQUAL "lost_characters")
 elseif(CASE STREQUAL "left_out_quote")
   # A double quote that a name cannot hold: left out of the file, which is written all the
   # same, and the message names the item and the character.
-  file(WRITE "${WORK}/quote.kwj" "<palvetta><items><item classname=\"TPingItem\"><Host>h&quot; &amp; x</Host></item></items></palvetta>")
-  run_batchgen(0 "^Paths, names and quoted texts cannot hold some characters; each of them was left out of the batch file:\r?\nItem 1 \\(TPingItem\\): \"$"
+  file(WRITE "${WORK}/quote.kwj" "<palvetta><items><item classname=\"TPushdItem\"><Path>h&quot; &amp; x</Path></item></items></palvetta>")
+  run_batchgen(0 "^Paths, names and quoted texts cannot hold some characters; each of them was left out of the batch file:\r?\nItem 1 \\(TPushdItem\\): \"$"
                "${WORK}/quote.kwj" "${WORK}/quote.bat")
-  file(WRITE "${WORK}/quote_expected.bat" "@ECHO OFF\r\nPING \"h & x\"\r\n")
+  file(WRITE "${WORK}/quote_expected.bat" "@ECHO OFF\r\nPUSHD \"h & x\"\r\n")
   expect_same_bytes("${WORK}/quote.bat" "${WORK}/quote_expected.bat")
 # Failures: exit code 1 and the reader's message, and no batch file.
 elseif(CASE STREQUAL "not_a_project")

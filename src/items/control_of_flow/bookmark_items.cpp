@@ -1,5 +1,7 @@
 #include "items/control_of_flow/bookmark_items.h"
 
+#include <stdexcept>
+
 #include "items/text_helpers.h"
 #include "model/field_table.h"
 #include "model/quoting.h"
@@ -24,8 +26,14 @@ std::string TGotoLabelItem::GetHumanReadableText() const {
   return IsBlank(Name) ? "<u>Unnamed</u> bookmark" : Name;
 }
 
+// A name that cmd.exe cannot tell from others makes no batch file: GOTO would quietly go
+// wrong. Projects that hold one still load, and their dialog tells the user the same.
 std::string TGotoLabelItem::GetBatchText() const {
-  return IsBlank(Name) ? std::string() : ":" + CommentText(Name);
+  if (IsBlank(Name)) return {};
+  if (const std::string fault = LabelNameFault(Name); !fault.empty()) {
+    throw std::runtime_error("The bookmark " + fault);
+  }
+  return ":" + CommentText(Name);
 }
 
 // GOTO
@@ -34,7 +42,8 @@ std::string TGotoItem::GetHumanReadableText() const {
   return "Go to " + OrPlaceholder(LabelName, "<u>unknown bookmark</u>");
 }
 
-std::string TGotoItem::GetBatchText() const { return "GOTO :" + LabelReference(LabelName); }
+// Blanks around the name are no part of the label, and cmd.exe finds none after "GOTO : ".
+std::string TGotoItem::GetBatchText() const { return "GOTO :" + LabelReference(Trim(LabelName)); }
 
 // The list offers the project's bookmarks that have a name, in project order.
 void TGotoItem::SpecialToEditor(TEditorValues& values) const {

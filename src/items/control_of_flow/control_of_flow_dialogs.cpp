@@ -137,7 +137,9 @@ TEditorSpec Exit() {
 
 std::vector<TItemEditorSpec> ControlOfFlowEditorSpecs() {
   std::vector<TItemEditorSpec> specs;
-  specs.push_back({&TGotoLabelItem::Class, Simple("Bookmark", LabelAbove("Name:", Edit("edtName", 30)))});
+  TEditorSpec bookmark = Simple("Bookmark", LabelAbove("Name:", Edit("edtName", 30)));
+  bookmark.Checks = {[](TEditorValues& values) { return CheckBookmarkName(values); }};
+  specs.push_back({&TGotoLabelItem::Class, std::move(bookmark)});
   TEditorSpec gotoSpec = Simple("Go to bookmark", LabelAbove("Bookmark:", Combo("cmbLabel", {}, 30)));
   gotoSpec.TypedCombos = {"cmbLabel"};
   specs.push_back({&TGotoItem::Class, std::move(gotoSpec)});

@@ -99,8 +99,8 @@ std::string TSubroutineDispatcherItem::GetBatchText() const {
   };
 
   // The variable's name and each value stand between the double quotes of the test, so
-  // neither can hold one, and the name no "%"; the parameters are text, escaped like any
-  // other.
+  // neither can hold one, and the name no "%"; the parameters are text, escaped for the
+  // CALL that expands them once more.
   const std::string var = VariableName(VarName);
   TStrings lines{"REM -------------------------",
                  "REM Subroutine dispatcher based on variable " + CommentText(var)};
@@ -113,7 +113,7 @@ std::string TSubroutineDispatcherItem::GetBatchText() const {
                       " has no subroutine or bookmark to go to");
     } else if (named(subroutines, target, true)) {
       lines.push_back(TrimRight(test + "CALL :" + LabelReference(target) + " " +
-                                EscapeBatchSpecials(EscapeArgumentPercents(row.Parameters))));
+                                EscapeCallArguments(row.Parameters)));
     } else if ((named(subroutines, target, false) || named(labels, target, false)) &&
                !named(labels, target, true)) {
       lines.push_back("REM Left out: value " + CommentText(row.Value) + " goes to " +

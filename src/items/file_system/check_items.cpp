@@ -144,7 +144,7 @@ std::string TCHKNTFSItem::GetHumanReadableText() const {
 }
 
 std::string TCHKNTFSItem::GetBatchText() const {
-  const std::string volume = VolumeArgument(Volume);
+  const std::string volume = VolumeList(Volume);
   switch (CHKNTFSMode) {
     case TCHKNTFSMode::cmDisplayStatus:
       return "CHKNTFS " + volume;

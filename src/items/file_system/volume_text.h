@@ -13,4 +13,9 @@ std::string DriveLetterText(char16_t letter);
 // character ("D" gives "D:", "D:" and "\\?\Volume{...}" stay).
 std::string VolumeArgument(std::string_view volume);
 
+// Volumes as stored, where a command takes several (CHKNTFS C: D:): blanks split them,
+// carets keep them from starting a command (EscapeBatchSpecials), and quotes the user put
+// around one (a mount point with a blank) stay; ":" is added to a single character.
+std::string VolumeList(std::string_view volumes);
+
 }  // namespace palvetta

@@ -120,7 +120,9 @@ std::string TPingItem::GetHumanReadableText() const {
   return "Ping " + (IsBlank(Host) ? std::string("<u>unknown</u> host") : Host);
 }
 
-std::string TPingItem::GetBatchText() const { return "PING " + QuoteIfSpaced(Host); }
+// Users type PING's options into the host box too ("-n 1 %Target%"): the text keeps its
+// blanks, and carets keep it from starting a command.
+std::string TPingItem::GetBatchText() const { return "PING " + EscapeBatchSpecials(Trim(Host)); }
 
 // IPCONFIG
 

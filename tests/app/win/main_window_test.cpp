@@ -27,6 +27,7 @@
 #include "gui/win/theme_painter.h"
 #include "gui/win/rich_edit.h"
 #include "gui/win/ui_seams.h"
+#include "items/control_of_flow/control_of_flow_items.h"
 #include "items/item_families.h"
 #include "items/misc/misc_items.h"
 #include "support/png_file.h"
@@ -730,6 +731,23 @@ TEST_F(MainWindowTest, MakingTheBatchFileTellsWhichItemsLostCharacters) {
             "The batch file's code page (437) has no place for some characters; each of them was "
             "written as \"?\":\r\n1. 5 \xE2\x82\xAC: \xE2\x82\xAC");
   EXPECT_EQ(Messages.Shown[0].Flags, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+}
+
+// A project that holds a bookmark cmd.exe cannot tell from others makes no batch file,
+// and the message names the bookmark.
+TEST_F(MainWindowTest, MakingTheBatchFileNamesABookmarkCmdCannotTellApart) {
+  TfrmMain& window = Start();
+  AddEntry("Bookmark");
+  static_cast<TGotoLabelItem&>(Project().Items(0)).Name = "Skip A";
+  const fs::path batch = Folder / "skip.bat";
+  Pickers.Answers = {PathToUtf8(batch)};
+  window.Actions().Execute("actMakeBatchFile");
+  EXPECT_FALSE(fs::exists(batch));
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].Text,
+            "Error saving batch file " + PathToUtf8(batch) +
+                ": The bookmark \"Skip A\" holds a blank, where cmd.exe ends a label: GOTO could go "
+                "to another label or find none. Use a name without blanks, tabs and any of , ; = :");
 }
 
 TEST_F(MainWindowTest, PreviewShowsTheBatchFileAsItWouldBeWritten) {

@@ -44,6 +44,7 @@ const std::map<std::string, std::string> kValidTexts = {
     {"TParamItem.edtName", "Source"},
     {"TExitItem.edtExitCode", "7"},
     {"TFOREachLineInFile.edtFileName", "lines of mine.txt"},
+    {"TGotoLabelItem.edtName", "x_edtName"},
     {"TCHCPItem.cmbCodePage", "1252 (Western European, Windows)"},
     // GPRESULT takes no user or password together with a report file.
     {"TGPResultItem.edtUser", ""},
@@ -273,6 +274,36 @@ TEST_F(ItemEditorDialogsTest, AFailedCheckKeepsTheDialogOpenWithFocusAndCancelKe
     d.PressOK();
   }));
   EXPECT_EQ(exit.GetBatchText(), "EXIT /B 7");
+}
+
+// cmd.exe would take "Skip A" for "Skip": the bookmark dialog says so and stays open with
+// the focus on the name.
+TEST_F(ItemEditorDialogsTest, ABookmarkNameCmdCannotTellApartIsRefused) {
+  TProject project;
+  auto& bookmark = project.Add<TGotoLabelItem>();
+  bookmark.Name = "Skip";
+  bool focused = false;
+  bool stillOpen = false;
+  EXPECT_FALSE(Edit(bookmark, [&](TDialog& d) {
+    d.SetText("edtName", "Skip A");
+    d.PressOK();
+    stillOpen = d.ModalResult() == TModalResult::mrNone;
+    focused = GetFocus() == d.Control("edtName");
+    d.Cancel();
+  }));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_TRUE(focused);
+  ASSERT_EQ(Messages.Shown.size(), 1u);
+  EXPECT_EQ(Messages.Shown[0].Text,
+            "The bookmark \"Skip A\" holds a blank, where cmd.exe ends a label: GOTO could go to "
+            "another label or find none. Use a name without blanks, tabs and any of , ; = :");
+  EXPECT_EQ(bookmark.Name, "Skip");
+
+  EXPECT_TRUE(Edit(bookmark, [](TDialog& d) {
+    d.SetText("edtName", "Skip_A");
+    d.PressOK();
+  }));
+  EXPECT_EQ(bookmark.Name, "Skip_A");
 }
 
 TEST_F(ItemEditorDialogsTest, TheParameterNameIsCheckedAgainstTheProgramsEnvironment) {
