@@ -88,7 +88,11 @@ void NameThisThread(const char* utf8Name) {
   RaiseException(palvetta::kThreadNamingCode, 0, 3, parameters);
 }
 
-DWORD WINAPI OverflowingWorker(void*) { return static_cast<DWORD>(RecurseWithoutEnd(0)); }
+// The function that starts the recursion: its frame lies at the far end of the overflowed
+// stack, which the report keeps as well as the recursing frames at the fault.
+__attribute__((noinline)) int StartEndlessRecursion() { return RecurseWithoutEnd(0) + 1; }
+
+DWORD WINAPI OverflowingWorker(void*) { return static_cast<DWORD>(StartEndlessRecursion()); }
 
 DWORD WINAPI FaultingWorker(void*) {
   WriteThroughUnmappedPointer();
@@ -383,7 +387,7 @@ int wmain(int argc, wchar_t** argv) {
     return RunFaultingWorker();
   }
   if (fault == L"worker-overflow") return RunFaultingWorker(&OverflowingWorker, EXCEPTION_STACK_OVERFLOW);
-  if (fault == L"main-overflow") return RecurseWithoutEnd(0);
+  if (fault == L"main-overflow") return StartEndlessRecursion();
   if (fault == L"worker-throw") return RunFaultingWorker(&ThrowingWorker, palvetta::kGccCxxExceptionCode);
   if (fault == L"main-throw") {
     ThrowOnMainThread();
