@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "crash/capture/win/current_exception.h"
+#include "crash/capture/win/frame_unwind.h"
+#include "crash/capture/win/handler_registry.h"
 #include "crash/disasm/win/safe_memory.h"
 #include "crash/process/exception_class.h"
 #include "crash/stack/win/copied_stack.h"
@@ -95,23 +97,9 @@ void NoteInner(TThrowRecord& record, const void* object, const std::type_info* t
   record.Inner = innerRecord;
 }
 
-// Moves the context up by frames; false when a frame has no unwind data.
-bool UnwindFrames(CONTEXT& context, int frames) noexcept {
-  for (int i = 0; i < frames; ++i) {
-    DWORD64 imageBase = 0;
-    PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
-    if (!function) return false;
-    void* handlerData = nullptr;
-    DWORD64 establisher = 0;
-    RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData, &establisher,
-                     nullptr);
-  }
-  return true;
-}
-
-__attribute__((noinline)) void NoteThrow(const void* object, const std::type_info* type) noexcept {
+__attribute__((noinline)) TThrowRecord* NoteThrow(const void* object, const std::type_info* type) noexcept {
   TThrowRecord* record = ClaimRecord(object);
-  if (!record) return;
+  if (!record) return nullptr;
   record->Type = type;
   record->ThreadId = GetCurrentThreadId();
   record->HasContext = false;

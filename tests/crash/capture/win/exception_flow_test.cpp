@@ -181,6 +181,13 @@ TEST_F(ExceptionFlowTest, CrashesThatCannotGoOnAreReportedWhereTheyHappenedAndCl
            // Without one, the run time's start-up code turns the throw into std::terminate.
            TCrashKind{L"main-throw", 1, "BcbTermination", "Abnormal program termination.", "ThrowOnMainThread()"},
            TCrashKind{L"noexcept-violation", 1, "BcbTermination", "Abnormal program termination.", "ThrowOnWorker()"},
+           // The run times' own ends, at the program's call.
+           TCrashKind{L"abort", 1, "StackwardException", "abort() has been called.", "CallAbort()"},
+           TCrashKind{L"worker-std-abort", 1, "StackwardException", "abort() has been called.", "CallStdAbort()"},
+           TCrashKind{L"invalid-parameter", 1, "StackwardException",
+                      "Invalid parameter passed to a C run-time function.", "PassInvalidParameter()"},
+           TCrashKind{L"pure-virtual", 1, "StackwardException", "Pure virtual function call.",
+                      "CallPureVirtual((anonymous namespace)::TPureVirtualCaller*)"},
        }) {
     ExpectReported(kind);
   }

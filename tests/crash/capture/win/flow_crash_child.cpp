@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
@@ -326,6 +327,40 @@ int CatchAThrow() {
   return 7;
 }
 
+// The run times' own ends, each in a function of its own; none raises an exception.
+__attribute__((noinline)) void CallAbort() { abort(); }
+__attribute__((noinline)) void CallStdAbort() { std::abort(); }
+
+// Loaded before the reporter starts, as a library built with the universal C run time
+// would bring it: unlike Wine's msvcrt.dll it calls an invalid-parameter handler.
+const HMODULE gUniversalRunTime = LoadLibraryW(L"ucrtbase.dll");
+
+__attribute__((noinline)) void PassInvalidParameter() {
+  using TStrcpyS = int(__cdecl*)(char*, size_t, const char*);
+  const auto strcpyS = reinterpret_cast<TStrcpyS>(
+      reinterpret_cast<void*>(GetProcAddress(gUniversalRunTime, "strcpy_s")));
+  if (strcpyS) strcpyS(nullptr, 1, "x");
+}
+
+class TPureVirtualCaller {
+ public:
+  TPureVirtualCaller();
+  virtual ~TPureVirtualCaller() = default;
+  virtual void Pure() = 0;
+};
+// Called while the base is being constructed, when its table still holds the pure slot.
+__attribute__((noinline)) void CallPureVirtual(TPureVirtualCaller* object) { object->Pure(); }
+TPureVirtualCaller::TPureVirtualCaller() { CallPureVirtual(this); }
+class TPureVirtualImplementer : public TPureVirtualCaller {
+ public:
+  void Pure() override {}
+};
+
+DWORD WINAPI StdAbortingWorker(void*) {
+  CallStdAbort();
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -491,6 +526,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (fault == L"main-av") {
     WriteThroughUnmappedPointer();
+    return 6;
+  }
+  // The run times' own ends: each closes the program after its report.
+  if (fault == L"abort") CallAbort();
+  if (fault == L"worker-std-abort") RunFaultingWorker(&StdAbortingWorker);
+  if (fault == L"invalid-parameter") PassInvalidParameter();
+  if (fault == L"pure-virtual") TPureVirtualImplementer();
+  if (fault == L"abort" || fault == L"worker-std-abort" || fault == L"invalid-parameter" || fault == L"pure-virtual") {
     return 6;
   }
   return 3;
