@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/capture/win/exception_presenter.h"
@@ -147,15 +148,18 @@ int ActionsCase() {
 }
 
 // Two workers count their rounds: one takes its messages each round, one only sleeps.
+// A third takes its messages too but was started through std::thread: the run time's
+// thread start stands between the program and CreateThread.
 std::atomic<long> gLoopRounds{0};
+std::atomic<long> gStdLoopRounds{0};
 std::atomic<long> gPlainRounds{0};
 std::atomic<bool> gStopCounting{false};
 
-DWORD WINAPI LoopWorker(void*) {
+DWORD WINAPI LoopWorker(void* rounds) {
   while (!gStopCounting) {
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
-    ++gLoopRounds;
+    ++*static_cast<std::atomic<long>*>(rounds);
     Sleep(5);
   }
   return 0;
@@ -171,16 +175,18 @@ DWORD WINAPI PlainWorker(void*) {
 
 void NoteCountsWhileShown(const TException&) {
   const long loop = gLoopRounds;
+  const long stdLoop = gStdLoopRounds;
   const long plain = gPlainRounds;
   Sleep(600);
   Note("while shown: loop worker " + std::to_string(gLoopRounds - loop) + ", plain worker " +
-       std::to_string(gPlainRounds - plain));
+       std::to_string(gPlainRounds - plain) + ", std::thread loop worker " + std::to_string(gStdLoopRounds - stdLoop));
 }
 
 int PauseCase() {
   ShowWith(&NoteCountsWhileShown);
-  HANDLE workers[2] = {Start(&LoopWorker), Start(&PlainWorker)};
-  Sleep(200);  // both are counting
+  HANDLE workers[2] = {CreateThread(nullptr, 0, &LoopWorker, &gLoopRounds, 0, nullptr), Start(&PlainWorker)};
+  std::thread stdWorker([] { LoopWorker(&gStdLoopRounds); });
+  Sleep(200);  // all are counting
   HANDLE faulting = Start(&FaultingWorker);
   WaitForSingleObject(faulting, INFINITE);
   CloseHandle(faulting);
@@ -188,6 +194,7 @@ int PauseCase() {
   Sleep(300);
   Note("after: loop worker " + std::to_string(gLoopRounds - loop));
   gStopCounting = true;
+  stdWorker.join();
   WaitForMultipleObjects(2, workers, TRUE, INFINITE);
   for (HANDLE worker : workers) CloseHandle(worker);
   return 0;

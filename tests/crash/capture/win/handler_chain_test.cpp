@@ -106,16 +106,21 @@ TEST_F(HandlerChainTest, WithPauseThreadsAThreadWithAMessageLoopPausesWhileTheEx
     SCOPED_TRACE(std::filesystem::path(c.Which).string());
     std::filesystem::remove(FFolder.Path() / "notes.txt");
     const std::vector<std::string> notes = RunCase(c.Which);
-    const std::vector<long long> loop = Numbers(notes, R"(while shown: loop worker (\d+), plain worker \d+)");
-    const std::vector<long long> plain = Numbers(notes, R"(while shown: loop worker \d+, plain worker (\d+))");
+    const std::vector<long long> loop = Numbers(notes, R"(while shown: loop worker (\d+), .*)");
+    const std::vector<long long> plain = Numbers(notes, R"(while shown: .*, plain worker (\d+), .*)");
+    const std::vector<long long> stdLoop = Numbers(notes, R"(while shown: .*, std::thread loop worker (\d+))");
     const std::vector<long long> after = Numbers(notes, R"(after: loop worker (\d+))");
     ASSERT_EQ(loop.size(), 1u) << testing::PrintToString(notes);
     ASSERT_EQ(after.size(), 1u) << testing::PrintToString(notes);
     // 600 ms at 5 ms a round; a round the loop worker was in when the pause began may end.
+    // Started through std::thread, it is the program's thread all the same.
+    ASSERT_EQ(stdLoop.size(), 1u);
     if (c.LoopWorkerPauses) {
       EXPECT_LE(loop[0], 1);
+      EXPECT_LE(stdLoop[0], 1);
     } else {
       EXPECT_GE(loop[0], 10);
+      EXPECT_GE(stdLoop[0], 10);
     }
     // A thread without a message loop never pauses; the paused one goes on afterwards.
     EXPECT_GE(plain[0], 10);
