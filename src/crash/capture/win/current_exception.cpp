@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "crash/capture/win/caught_sink.h"
+#include "crash/report/win/step_guard.h"
 
 namespace palvetta {
 
@@ -52,6 +53,22 @@ void ReportCurrentException(TExceptSource source, bool canContinue) noexcept {
   caught.Context = &here;
   caught.Address = reinterpret_cast<const void*>(here.Rip);
   ApplyThrowRecord(caught, FindThrowRecord(caught.Object));
+  PassCaughtException(caught);
+}
+
+void ReportHandledException(const TThrowRecord& record, const void* object) noexcept {
+  if (InsideGuardedStep()) return;
+  CONTEXT here;
+  RtlCaptureContext(&here);
+  TCaughtException caught;
+  caught.Type = etHidden;
+  caught.Object = object;
+  caught.ObjectType = record.Type;
+  caught.Source = esHidden;
+  caught.CanContinue = true;
+  caught.Context = &here;
+  caught.Address = reinterpret_cast<const void*>(here.Rip);
+  ApplyThrowRecord(caught, &record);
   PassCaughtException(caught);
 }
 

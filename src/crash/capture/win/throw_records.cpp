@@ -45,6 +45,8 @@ TThrowRecord* ClaimRecord(const void* object) noexcept {
       record.HasWhat = false;
       record.Message[0] = '\0';
       record.Holds = 1;
+      record.Destructor = nullptr;
+      record.Reported = 0;
       return &record;
     }
   }
@@ -110,9 +112,20 @@ __attribute__((noinline)) TThrowRecord* NoteThrow(const void* object, const std:
   // Two frames up: from here through the wrapped throw into the thrower.
   CONTEXT& context = record->Context;
   RtlCaptureContext(&context);
-  if (!UnwindFrames(context, 2)) return;
+  if (!UnwindFrames(context, 2)) return record;
   record->HasContext = true;
   record->StackBytes = CopyCurrentStack(context.Rsp, record->Stack);
+  return record;
+}
+
+// The run time's call when the object's last handler (or last exception_ptr) is done
+// with it, standing in for the object's destructor.
+void DestroyHandledObject(void* object) {
+  TThrowRecord* record = RecordOf(object);
+  if (!record) return;  // not reached: the record goes only with the object's memory
+  void (*const destructor)(void*) = record->Destructor;
+  if (!record->Reported && HiddenHandlersRegistered()) ReportHandledException(*record, object);
+  if (destructor) destructor(object);
 }
 
 void ForgetThrow(const void* object) noexcept {
@@ -159,6 +172,10 @@ std::span<const TPreparedEntry> PrepareThrowStack(const TThrowRecord& record) no
   return {record.Prepared, record.PreparedCount};
 }
 
+void MarkThrowReported(const void* object) noexcept {
+  if (TThrowRecord* record = RecordOf(object)) InterlockedExchange(&record->Reported, 1);
+}
+
 const void* ThrownObjectOfRecord(const EXCEPTION_RECORD& record) noexcept {
   if (record.NumberParameters < 1) return nullptr;
   const auto* header = reinterpret_cast<const _Unwind_Exception*>(record.ExceptionInformation[0]);
@@ -182,7 +199,13 @@ extern "C" {
 void __real___cxa_free_exception(void* object) noexcept;
 
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
-  if (palvetta::gRecording.load(std::memory_order_relaxed)) palvetta::NoteThrow(object, type);
+  if (palvetta::gRecording.load(std::memory_order_relaxed)) {
+    palvetta::TThrowRecord* record = palvetta::NoteThrow(object, type);
+    if (record && palvetta::HiddenHandlersRegistered()) {
+      record->Destructor = destructor;
+      destructor = &palvetta::DestroyHandledObject;
+    }
+  }
   __real___cxa_throw(object, type, destructor);
 }
 

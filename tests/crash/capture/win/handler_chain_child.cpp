@@ -221,6 +221,55 @@ int FreezeTwiceCase() {
   return 0;
 }
 
+// Caught exceptions go to the hidden-exception handlers: one notes each, the other asks
+// for a report of the one whose message says so. Each is thrown in a function of its own.
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+void NoteHidden(const TException& exception, bool&) {
+  Note("hidden " + Narrow(exception->GetExceptClass()) + ": " + Narrow(exception->GetExceptMessage()) + " on " +
+       ThreadName());
+}
+void ReportSomeHidden(const TException& exception, bool& handled) {
+  if (exception->GetExceptMessage().find(u"report me") != std::u16string::npos) handled = false;
+}
+
+extern "C" __attribute__((noinline)) void HiddenChildThrowQuietly() { throw std::runtime_error("caught quietly"); }
+extern "C" __attribute__((noinline)) void HiddenChildThrowToReport() { throw std::logic_error("caught, report me"); }
+
+DWORD WINAPI CatchingWorker(void*) {
+  try {
+    HiddenChildThrowToReport();
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+int HiddenCase() {
+  try {
+    HiddenChildThrowQuietly();
+  } catch (const std::exception&) {
+    Note("caught on main thread");
+  }
+  palvetta::AddExceptHandler(&NoteHidden, palvetta::stDontSync, palvetta::epNotHandledYet, true);
+  palvetta::AddExceptHandler(&ReportSomeHidden, palvetta::stDontSync, palvetta::epNotHandledYet, true);
+  try {
+    HiddenChildThrowQuietly();
+  } catch (const std::exception&) {
+    Note("caught on main thread");
+  }
+  HANDLE worker = Start(&CatchingWorker);
+  WaitTurningMessages(worker);
+  CloseHandle(worker);
+  palvetta::RemoveHandlers(reinterpret_cast<const void*>(&NoteHidden));
+  palvetta::RemoveHandlers(reinterpret_cast<const void*>(&ReportSomeHidden));
+  try {
+    HiddenChildThrowQuietly();
+  } catch (const std::exception&) {
+    Note("caught on main thread");
+  }
+  return 0;
+}
+
 // Whether this process shows the reporter's exception box (other tests' programs may show
 // theirs on the same display).
 bool OwnBoxShown() {
@@ -289,6 +338,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   palvetta::TCrashReporterScope reporter;
   if (which == L"handlers") return HandlersCase();
+  if (which == L"hidden") return HiddenCase();
   if (which == L"actions") return ActionsCase();
   if (which == L"pause" || which == L"pause-off") return PauseCase();
   if (which == L"freeze-twice") return FreezeTwiceCase();

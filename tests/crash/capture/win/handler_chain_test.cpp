@@ -97,6 +97,25 @@ TEST_F(HandlerChainTest, TheInstalledActionOfferReachesTheActionHandlersAndTheDe
   EXPECT_TRUE(ReportWritten());
 }
 
+// A caught exception reaches the hidden-exception handlers only while some are registered,
+// once each, with the class and message of its object; one they ask for is reported where
+// it was thrown.
+TEST_F(HandlerChainTest, CaughtExceptionsAreOfferedToHiddenHandlersWhileSomeAreRegistered) {
+  const std::vector<std::string> notes = RunCase(L"hidden");
+  const std::vector<std::string> expected = {
+      "caught on main thread",
+      "caught on main thread",
+      "hidden std::runtime_error: caught quietly. on other thread",
+      "hidden std::logic_error: caught, report me. on other thread",
+      "caught on main thread",
+  };
+  EXPECT_EQ(notes, expected);
+  const std::string report = Report();
+  EXPECT_NE(report.find("std::logic_error"), std::string::npos) << report.substr(0, 2000);
+  EXPECT_EQ(report.find("caught quietly"), std::string::npos);
+  EXPECT_NE(report.find("HiddenChildThrowToReport"), std::string::npos) << report.substr(0, 4000);
+}
+
 TEST_F(HandlerChainTest, WithPauseThreadsAThreadWithAMessageLoopPausesWhileTheExceptionIsHandled) {
   struct TCase {
     const wchar_t* Which;
