@@ -101,6 +101,11 @@ void ShutdownCrashReporter() {
 }
 
 void ReportEscapedException(bool canContinue) noexcept {
+  // An exception of the user interface: a window that holds the mouse capture (a drag, a
+  // pressed button) would keep it through the report, and the box could not be clicked.
+  if (canContinue) {
+    if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  }
   ReportCurrentException(canContinue ? esApplicationHandleException : esExceptProc, canContinue);
 }
 

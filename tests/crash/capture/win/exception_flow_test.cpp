@@ -232,6 +232,13 @@ TEST_F(ExceptionFlowTest, ARequestNobodyWillProcessIsProcessedOnTheCrashedThread
   }
 }
 
+// The child ends with 0 only when its window was told to cancel its mouse capture before
+// the report was written, and no longer holds it.
+TEST_F(ExceptionFlowTest, AWindowHoldingTheMouseCaptureIsToldToCancelItBeforeTheReport) {
+  EXPECT_EQ(RunChild(L"captured-window-throw"), 0u);
+  EXPECT_NE(Report().find("thrown in a window procedure"), std::string::npos) << Report().substr(0, 2000);
+}
+
 TEST_F(ExceptionFlowTest, AQuitMessageDuringTheMainThreadsWaitIsKeptForAfterIt) {
   EXPECT_EQ(RunChild(L"quit-while-waiting"), 0u);
   EXPECT_NE(Report().find("escaped from a window procedure"), std::string::npos) << Report().substr(0, 2000);

@@ -307,6 +307,31 @@ int ThrowInWindow() {
   return SendMessageW(window.Handle(), kAnswerMessage, 0, 0) == kAnswer ? 0 : 8;
 }
 
+// A window that holds the mouse capture when its message throws; it notes whether it was
+// told to cancel the capture (WM_CANCELMODE) before the report was written.
+bool gCancelledBeforeReport = false;
+
+class TCapturingWindow : public palvetta::TWindow {
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CANCELMODE) gCancelledBeforeReport = !ReportExists();
+    if (message == kThrowMessage) ThrowInWindowProcedure();
+    return TWindow::HandleMessage(message, wParam, lParam);
+  }
+};
+
+int ThrowWhileCapturing() {
+  TCapturingWindow window;
+  palvetta::TWindowArgs args;
+  args.Style = WS_POPUP;
+  window.Create(args);
+  SetCapture(window.Handle());
+  if (GetCapture() != window.Handle()) return 7;
+  SendMessageW(window.Handle(), kThrowMessage, 0, 0);
+  if (!ReportExists()) return 8;
+  return gCancelledBeforeReport && GetCapture() == nullptr ? 0 : 9;
+}
+
 int ThrowInQueue() {
   palvetta::TUiThreadQueue queue;
   bool done = false;
@@ -438,6 +463,7 @@ int wmain(int argc, wchar_t** argv) {
     return 6;
   }
   if (fault == L"window-throw") return ThrowInWindow();
+  if (fault == L"captured-window-throw") return ThrowWhileCapturing();
   if (fault == L"queued-throw") return ThrowInQueue();
   if (fault == L"caught-throw") return CatchAThrow();
   if (fault == L"noexcept-violation") {
