@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "crash/capture/win/caught_sink.h"
+#include "crash/capture/win/exception_thread.h"
 #include "crash/report/win/step_guard.h"
 
 namespace palvetta {
@@ -57,7 +58,10 @@ void ReportCurrentException(TExceptSource source, bool canContinue) noexcept {
 }
 
 void ReportHandledException(const TThrowRecord& record, const void* object) noexcept {
-  if (InsideGuardedStep()) return;
+  // While an exception is processed the reporter's own threads (the report's completion,
+  // a send) catch exceptions of their own, and the exception thread may be waiting for
+  // one of them: an offer would wait for it in turn.
+  if (InsideGuardedStep() || ExceptionThreadBusy()) return;
   CONTEXT here;
   RtlCaptureContext(&here);
   TCaughtException caught;

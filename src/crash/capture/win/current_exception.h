@@ -31,7 +31,7 @@ void ReportCurrentException(TExceptSource source, bool canContinue) noexcept;
 
 // Offers an exception whose handler is done with it to the hidden-exception handlers
 // (type etHidden, source esHidden), at its throw; nothing when a step of the reporter's
-// own work caught it.
+// own work caught it, or while another exception is being processed.
 void ReportHandledException(const TThrowRecord& record, const void* object) noexcept;
 
 }  // namespace palvetta

@@ -11,7 +11,8 @@
 //
 // While hidden-exception handlers are registered, an exception that ends in a handler
 // (its object destroyed) is offered to them (ReportHandledException), unless it was
-// reported already or a step of the reporter's own work caught it.
+// reported already, a step of the reporter's own work caught it, or another exception is
+// being processed.
 //
 // A throw while another exception is being handled on the thread (or of a
 // std::nested_exception that holds another) notes that one as its inner exception, and
