@@ -183,6 +183,7 @@ TEST_F(ExceptionFlowTest, CrashesThatCannotGoOnAreReportedWhereTheyHappenedAndCl
            TCrashKind{L"noexcept-violation", 1, "BcbTermination", "Abnormal program termination.", "ThrowOnWorker()"},
            // The run times' own ends, at the program's call.
            TCrashKind{L"abort", 1, "StackwardException", "abort() has been called.", "CallAbort()"},
+           TCrashKind{L"failed-assert", 1, "StackwardException", "abort() has been called.", "FailAssertion()"},
            TCrashKind{L"worker-std-abort", 1, "StackwardException", "abort() has been called.", "CallStdAbort()"},
            TCrashKind{L"invalid-parameter", 1, "StackwardException",
                       "Invalid parameter passed to a C run-time function.", "PassInvalidParameter()"},

@@ -16,6 +16,7 @@
 
 #include <windows.h>
 
+#include <assert.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -355,6 +356,8 @@ int CatchAThrow() {
 // The run times' own ends, each in a function of its own; none raises an exception.
 __attribute__((noinline)) void CallAbort() { abort(); }
 __attribute__((noinline)) void CallStdAbort() { std::abort(); }
+// What a failed assert() calls (without NDEBUG): the run time aborts from inside itself.
+__attribute__((noinline)) void FailAssertion() { _wassert(L"false", L"" __FILE__, __LINE__); }
 
 // Loaded before the reporter starts, as a library built with the universal C run time
 // would bring it: unlike Wine's msvcrt.dll it calls an invalid-parameter handler.
@@ -556,10 +559,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   // The run times' own ends: each closes the program after its report.
   if (fault == L"abort") CallAbort();
+  if (fault == L"failed-assert") FailAssertion();
   if (fault == L"worker-std-abort") RunFaultingWorker(&StdAbortingWorker);
   if (fault == L"invalid-parameter") PassInvalidParameter();
   if (fault == L"pure-virtual") TPureVirtualImplementer();
-  if (fault == L"abort" || fault == L"worker-std-abort" || fault == L"invalid-parameter" || fault == L"pure-virtual") {
+  if (fault == L"abort" || fault == L"failed-assert" || fault == L"worker-std-abort" || fault == L"invalid-parameter" ||
+      fault == L"pure-virtual") {
     return 6;
   }
   return 3;
