@@ -40,3 +40,11 @@ class BcbTermination : public palvetta::TStackwardException {
  public:
   using TStackwardException::TStackwardException;
 };
+
+// Reported by the run-time hooks for the run times' own errors (abort, an invalid
+// parameter, a pure virtual call), with the run time's text as its message. Outside the
+// program's namespace for the same reason.
+class StackwardException : public palvetta::TStackwardException {
+ public:
+  using TStackwardException::TStackwardException;
+};

@@ -123,9 +123,19 @@ void TTraceRun::HideRunTimeFrames() {
 
 void TTraceRun::ComposeResult(TTraceResult& result) const {
   std::vector<TStackFrame> frames;
+  // The mark of the frames the capture left out goes between the innermost frames and
+  // the outer ones.
+  bool gapMarked = FLeftOut == 0;
+  const auto markGap = [&] {
+    TStackFrame gap;
+    gap.LeftOut = FLeftOut;
+    frames.push_back(gap);
+    gapMarked = true;
+  };
   for (int i = FItems.Count() - 1; i >= 0; --i) {
     const TInternalStackItem& item = FItems[i];
     if (item.Invalid) continue;
+    if (!gapMarked && !item.InnerOfGap) markGap();
     TStackFrame frame;
     frame.Addr = item.FinalOutput.Addr;
     frame.PublicAddr = item.FinalOutput.PublicAddr;
@@ -138,6 +148,7 @@ void TTraceRun::ComposeResult(TTraceResult& result) const {
     frame.CreationItem = i == 0 && R.FirstAddress != 0;
     frames.push_back(std::move(frame));
   }
+  if (!gapMarked) markGap();
   result.Stack = ComposeStackText(frames, R.Lines);
   // The innermost shown frame with a known start, preferring one with a line.
   const TStackFrame* located = nullptr;

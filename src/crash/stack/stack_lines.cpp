@@ -19,7 +19,7 @@ std::string PadLeft(const std::string& text, size_t width) {
 }
 
 bool IsShown(const TStackFrame& frame, const TStackLineOptions& options) {
-  if (frame.TopItem || frame.CreationItem) return true;
+  if (frame.TopItem || frame.CreationItem || frame.LeftOut != 0) return true;
   const bool hasLine = frame.Line > 0 || frame.PublicLine > 0;
   return !frame.PublicName.empty() && (hasLine || !options.HideUglyItems);
 }
@@ -49,6 +49,10 @@ uint32_t FrameChecksum(const TStackFrame& frame) {
   v = CrcOfLowerName(v, frame.ModuleName);
   if (!frame.UnitName.empty()) v = CrcOfLowerName(v, frame.UnitName);
   return CrcOfLowerName(v, frame.PublicName);
+}
+
+std::string LeftOutLine(uint64_t count) {
+  return ">> " + std::to_string(count) + (count == 1 ? " frame" : " frames") + " left out";
 }
 
 TStackItem ItemOf(const TStackFrame& frame) {
@@ -89,6 +93,7 @@ TStackText ComposeStackText(const std::vector<TStackFrame>& frames, const TStack
   size_t offsetWidth = 0, moduleWidth = 0, unitWidth = 0, publicLineWidth = 0, lineWidth = 0;
   bool anyOffset = false, anyPublicLine = false, anyLine = false;
   for (const TStackFrame* frame : shown) {
+    if (frame->LeftOut != 0) continue;
     if (HasOffset(*frame)) {
       anyOffset = true;
       offsetWidth = std::max(offsetWidth, HexDigits(frame->Addr - frame->PublicAddr, 0).size());
@@ -107,6 +112,11 @@ TStackText ComposeStackText(const std::vector<TStackFrame>& frames, const TStack
   const bool offsetColumn = options.ShowRelativeAddrs && anyOffset;
 
   for (const TStackFrame* frame : shown) {
+    if (frame->LeftOut != 0) {
+      if (!result.Text.empty()) result.Text += "\r\n";
+      result.Text += LeftOutLine(frame->LeftOut);
+      continue;
+    }
     std::string line = HexDigits(frame->Addr, 16) + " ";
     if (offsetColumn)
       line +=

@@ -19,6 +19,9 @@ struct TStackFrame {
   std::string PublicName;
   bool TopItem = false;       // the current or exception address
   bool CreationItem = false;  // the thread's creation frame (given as the first address)
+  // Not a frame but the mark of this many frames a capture too deep for its buffer left
+  // out here: a line of its own, always shown, in no column, checksum or trace entry.
+  uint64_t LeftOut = 0;
 };
 
 struct TStackLineOptions {
@@ -53,7 +56,8 @@ void MakeLineRelative(TStackFrame& frame, int32_t functionLine);
 
 // The shown frames (the top item and the creation frame always; others with a name and,
 // when hideUglyItems, a line; a frame at the same address as the previous shown one
-// never) laid out in columns, with their trace entries and checksums.
+// never) laid out in columns, with their trace entries and checksums. A mark of frames
+// left out is the line ">> N frames left out".
 TStackText ComposeStackText(const std::vector<TStackFrame>& frames, const TStackLineOptions& options);
 
 }  // namespace palvetta

@@ -26,6 +26,9 @@ struct TStackCandidate {
   TCallSite Call;
   bool Anchor = false;  // from the exact walk: never removed
   bool Valid = true;
+  // Not a frame but the mark of a stack too deep for the capture: this many frames
+  // between the ones around it were left out (Valid is false).
+  uint64_t LeftOut = 0;
 };
 
 // The 8-byte slots of [bottom, top) from the top down: visit(slot, value) for each readable
@@ -41,6 +44,18 @@ void ForEachStackSlot(const IMemoryReader& reader, uint64_t bottom, uint64_t top
     const int skip = visit(slot, value);
     if (skip < 0) return;
     for (int i = 0; i < skip && slot > bottom; ++i) slot -= 8;
+  }
+}
+
+// The 8-byte slots of [bottom, top) from the bottom up: visit(slot, value) for each
+// readable one.
+template <typename Visit>
+void ForEachStackSlotUpwards(const IMemoryReader& reader, uint64_t bottom, uint64_t top, Visit visit) noexcept {
+  bottom = (bottom + 7) & ~uint64_t{7};
+  top &= ~uint64_t{7};
+  for (uint64_t slot = bottom; slot < top; slot += 8) {
+    uint64_t value = 0;
+    if (reader.Read(slot, &value, sizeof value)) visit(slot, value);
   }
 }
 

@@ -39,6 +39,10 @@ void TTraceRun::CollectPossibleStackItems() {
     if (Aborted()) return;
     Progress(static_cast<int>(i * 25 / count));
     const TStackCandidate& candidate = R.Collected[i];
+    if (candidate.LeftOut != 0) {
+      FLeftOut += candidate.LeftOut;
+      FInnerOfGap = true;
+    }
     if (!candidate.Valid) continue;
     // A slot holding the exception address is where the raising began: the scan ends there.
     const bool top = R.ExceptionFlag && candidate.AfterInstr == R.CurrentAddress;
@@ -110,6 +114,7 @@ void TTraceRun::Offer(uint64_t value, bool anchor, bool top, bool first, const T
   item.Module = module;
   item.DontKill = top || anchor || first;
   item.TopItem = top && !first;
+  item.InnerOfGap = FInnerOfGap;
   if (hasCall) {
     call.Link = -1;
     item.Links[ldOuter].Links.push_back(call);

@@ -43,6 +43,8 @@ struct TInternalStackItem {
   int Module = -1;
   TStackLinks Links;
   bool Invalid = false;
+  // Lies inner of the frames the capture left out (a stack too deep for it).
+  bool InnerOfGap = false;
   TFinalOutput FinalOutput;
 };
 

@@ -59,6 +59,10 @@ class TTraceRun {
   TFunctionCache& F;
   TTraceItems FItems;
   bool FCurrentAdded = false;  // the current address was added after the collected ones
+  // Frames the capture left out between its outer and inner ones, and whether the
+  // candidates offered now lie inner of that gap.
+  uint64_t FLeftOut = 0;
+  bool FInnerOfGap = false;
 };
 
 }  // namespace palvetta

@@ -85,6 +85,24 @@ TEST(StackLines, WhichFramesAreShown) {
   EXPECT_EQ(ComposeStackText({}, {}).Text, "");
 }
 
+TEST(StackLines, TheMarkOfFramesLeftOutIsALineOfItsOwnOutsideColumnsAndChecksums) {
+  std::vector<TStackFrame> frames = SampleStack();
+  TStackFrame gap;
+  gap.LeftOut = 3012;
+  frames.insert(frames.begin() + 1, gap);
+  const TStackText text = ComposeStackText(frames, {true, false, false});
+  EXPECT_EQ(text.Text,
+            "0000000140001234 palvetta.exe main.cpp     42 Crash()\r\n"
+            ">> 3012 frames left out\r\n"
+            "00000001400015a0 palvetta.exe window.cpp 1207 TWindow::Run()");
+  const TStackText without = ComposeStackText(SampleStack(), {true, false, false});
+  EXPECT_EQ(text.Items.size(), without.Items.size());
+  EXPECT_EQ(text.Checksum1, without.Checksum1);
+  EXPECT_EQ(text.Checksum2, without.Checksum2);
+  frames[1].LeftOut = 1;
+  EXPECT_NE(ComposeStackText(frames, {}).Text.find("\r\n>> 1 frame left out\r\n"), std::string::npos);
+}
+
 uint32_t NameCrc(uint32_t crc, const std::u16string& text) {
   return Crc32Update(crc, text.data(), text.size() * 2);
 }

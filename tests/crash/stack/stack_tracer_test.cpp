@@ -99,6 +99,22 @@ TEST_F(StackTracerTest, RecursionIsShownOnceUnlessRaw) {
   EXPECT_EQ(Names(Trace(blocks)), (Names_t{"Leaf()", "Inner()", "Work()", "Inner()", "Work()", "Main()"}));
 }
 
+TEST_F(StackTracerTest, FramesACaptureLeftOutAreMarkedBetweenItsInnerAndOuterFrames) {
+  TStackCandidate gap;
+  gap.Valid = false;
+  gap.LeftOut = 500;
+  const std::vector<TStackCandidate> deep = {Slot(P::kMainReturn, true), Slot(P::kRecurseReturn, true),
+                                             Slot(P::kRecurseReturn, true), gap, Slot(P::kRecurseReturn, true)};
+  const TTraceResult result = Trace(deep, P::kRecurse + 5);
+  SCOPED_TRACE(result.Stack.Text);
+  EXPECT_EQ(Names(result), (Names_t{"Recurse(int)", "Recurse(int)", "Main()"}));
+  const std::string& text = result.Stack.Text;
+  const size_t mark = text.find("\r\n>> 500 frames left out\r\n");
+  ASSERT_NE(mark, std::string::npos);
+  EXPECT_EQ(text.find("\r\n"), mark) << "the innermost frame comes first";
+  EXPECT_NE(text.find("Main()", mark), std::string::npos);
+}
+
 TEST_F(StackTracerTest, ExceptionBehindACallOfARaisingRoutineIsShownAtTheCall) {
   Request.ExceptionFlag = true;
   const TTraceResult moved = Trace({Slot(P::kMainReturn, true)}, P::kRaiserReturn);

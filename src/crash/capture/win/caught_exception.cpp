@@ -9,6 +9,7 @@
 #include "crash/capture/win/handler_registry.h"
 #include "crash/capture/win/inner_exceptions.h"
 #include "crash/capture/win/process_exception.h"
+#include "crash/capture/win/throw_records.h"
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_start.h"
@@ -162,6 +163,8 @@ void HandleCaughtException(const TCaughtException& caught) noexcept {
   TExceptionRequest request;
   std::memset(&request, 0, sizeof request);
   FillRequest(caught, request);
+  // The end of its handler offers it to the hidden-exception handlers no more.
+  MarkThrowReported(request.Object);
   // A main thread waiting for its own report is not frozen.
   MarkExceptionHandling(true);
   const bool handedOver = ExceptionThreadId() != 0 && !LoaderLockBusy(kLoaderLockWaitMs) && HandOver(request);

@@ -9,6 +9,7 @@
 #include "crash/capture/win/freeze_watcher.h"
 #include "crash/capture/win/main_thread_handoff.h"
 #include "crash/capture/win/old_instance.h"
+#include "crash/capture/win/runtime_error_hooks.h"
 #include "crash/capture/win/terminate_hook.h"
 #include "crash/capture/win/thread_hooks.h"
 #include "crash/capture/win/thread_name_buffer.h"
@@ -63,6 +64,7 @@ void InitCrashReporter() {
   InstallVectoredHandler();
   InstallUnhandledFilter();
   InstallTerminateHook();
+  InstallRunTimeErrorHooks();
   InstallThreadHooks();
   MakeEmergencyReserve();
   // The main thread's handler window takes the handler chain's hand-off and the freeze
@@ -84,6 +86,7 @@ void ShutdownCrashReporter() {
     EndThreadPausing();
     CloseFireHandlers();
     RemoveThreadHooks();
+    RemoveRunTimeErrorHooks();
     RemoveTerminateHook();
     RemoveUnhandledFilter();
     RemoveVectoredHandler();
@@ -98,6 +101,11 @@ void ShutdownCrashReporter() {
 }
 
 void ReportEscapedException(bool canContinue) noexcept {
+  // An exception of the user interface: a window that holds the mouse capture (a drag, a
+  // pressed button) would keep it through the report, and the box could not be clicked.
+  if (canContinue) {
+    if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+  }
   ReportCurrentException(canContinue ? esApplicationHandleException : esExceptProc, canContinue);
 }
 

@@ -27,8 +27,9 @@ class TCrashReporterScope {
 };
 
 // For the program's own catch blocks (window procedures, queued UI calls, the last catch
-// of its entry): reports the exception being handled. Does nothing unless the reporter is
-// running.
+// of its entry): reports the exception being handled; for one of the user interface
+// (canContinue) the window holding the mouse capture is told to cancel it first
+// (WM_CANCELMODE). Does nothing unless the reporter is running.
 void ReportEscapedException(bool canContinue) noexcept;
 
 }  // namespace palvetta

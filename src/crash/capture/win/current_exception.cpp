@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "crash/capture/win/caught_sink.h"
+#include "crash/capture/win/exception_thread.h"
+#include "crash/report/win/step_guard.h"
 
 namespace palvetta {
 
@@ -52,6 +54,25 @@ void ReportCurrentException(TExceptSource source, bool canContinue) noexcept {
   caught.Context = &here;
   caught.Address = reinterpret_cast<const void*>(here.Rip);
   ApplyThrowRecord(caught, FindThrowRecord(caught.Object));
+  PassCaughtException(caught);
+}
+
+void ReportHandledException(const TThrowRecord& record, const void* object) noexcept {
+  // While an exception is processed the reporter's own threads (the report's completion,
+  // a send) catch exceptions of their own, and the exception thread may be waiting for
+  // one of them: an offer would wait for it in turn.
+  if (InsideGuardedStep() || ExceptionThreadBusy()) return;
+  CONTEXT here;
+  RtlCaptureContext(&here);
+  TCaughtException caught;
+  caught.Type = etHidden;
+  caught.Object = object;
+  caught.ObjectType = record.Type;
+  caught.Source = esHidden;
+  caught.CanContinue = true;
+  caught.Context = &here;
+  caught.Address = reinterpret_cast<const void*>(here.Rip);
+  ApplyThrowRecord(caught, &record);
   PassCaughtException(caught);
 }
 

@@ -29,4 +29,9 @@ bool ApplyThrowRecord(TCaughtException& caught, const TThrowRecord* thrown) noex
 // esApplicationHandleException as continuable; the program's last catch as not.
 void ReportCurrentException(TExceptSource source, bool canContinue) noexcept;
 
+// Offers an exception whose handler is done with it to the hidden-exception handlers
+// (type etHidden, source esHidden), at its throw; nothing when a step of the reporter's
+// own work caught it, or while another exception is being processed.
+void ReportHandledException(const TThrowRecord& record, const void* object) noexcept;
+
 }  // namespace palvetta

@@ -19,6 +19,7 @@ constexpr DWORD kLastStopMs = 50;
 HANDLE gThread = nullptr;
 std::atomic<DWORD> gThreadId{0};
 std::atomic<bool> gShuttingDown{false};
+std::atomic<bool> gBusy{false};
 
 void ReleaseRequester(const TExceptionRequest& request) noexcept {
   SetEvent(request.CompletionEvent);
@@ -46,8 +47,10 @@ DWORD WINAPI ExceptionThreadProc(void*) {
     }
     if (!request.CompletionEvent) break;
     // A fault in the processing ends it there; the crashed thread is released anyway.
+    gBusy = true;
     ProcessException(request);
     ReleaseRequester(request);
+    gBusy = false;
   }
   return 0;
 }
@@ -57,6 +60,8 @@ DWORD WINAPI ExceptionThreadProc(void*) {
 DWORD ExceptionThreadId() noexcept { return gThreadId.load(); }
 
 HANDLE ExceptionThreadHandle() noexcept { return gThread; }
+
+bool ExceptionThreadBusy() noexcept { return gBusy.load(); }
 
 bool StartExceptionThread() noexcept {
   if (gThread) return true;

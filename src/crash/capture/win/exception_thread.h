@@ -14,5 +14,7 @@ inline constexpr char16_t kExceptionThreadName[] = u"Stackward - HandleException
 DWORD ExceptionThreadId() noexcept;
 // nullptr while none runs; signalled when the thread has ended.
 HANDLE ExceptionThreadHandle() noexcept;
+// Whether it is processing a request now.
+bool ExceptionThreadBusy() noexcept;
 
 }  // namespace palvetta

@@ -43,10 +43,17 @@ class THandlerLock {
 
 THandlerLists gLists[3];
 std::atomic<bool> gMainThreadRuns{false};
+std::atomic<bool> gHiddenRegistered{false};
 
 THandlerLists& ListsOf(THandlerEvent event) { return gLists[static_cast<int>(event)]; }
 
 THandlerEvent ExceptEventOf(bool hidden) { return hidden ? heHiddenException : heException; }
+
+// Under the lock, after any change of the lists.
+void NoteHiddenRegistered() {
+  const THandlerLists& hidden = ListsOf(heHiddenException);
+  gHiddenRegistered = !hidden.Methods.empty() || !hidden.Plain.empty();
+}
 
 // The event's handlers as one walk sees them: methods first.
 THandlerList CopyOf(THandlerEvent event) {
@@ -99,6 +106,7 @@ void AddExceptHandler(TExceptEvent handler, TSyncType sync, TExceptPhase phase, 
   entry.Except = handler;
   THandlerLock lock;
   ListsOf(ExceptEventOf(hidden)).Plain.push_back(entry);
+  NoteHiddenRegistered();
 }
 
 void AddExceptHandler(TExceptEventOO method, void* object, TSyncType sync, TExceptPhase phase, bool hidden) {
@@ -109,6 +117,7 @@ void AddExceptHandler(TExceptEventOO method, void* object, TSyncType sync, TExce
   entry.Object = object;
   THandlerLock lock;
   ListsOf(ExceptEventOf(hidden)).Methods.push_back(entry);
+  NoteHiddenRegistered();
 }
 
 void AddActionHandler(TExceptActionEvent handler, TSyncType sync) {
@@ -139,6 +148,7 @@ void RemoveHandlers(const void* routineOrObject) {
       list->erase(std::remove_if(list->begin(), list->end(), matches), list->end());
     }
   }
+  NoteHiddenRegistered();
 }
 
 bool HasHandlers(THandlerEvent event) {
@@ -175,6 +185,8 @@ bool HasMainThreadHandler(const TFireHandlersParams& params) {
   const std::vector<THandlerSlot> slots = SlotsOf(CopyOf(params.EventType));
   return AnyMainThreadSlot(slots, params.EventType, PhaseOf(params));
 }
+
+bool HiddenHandlersRegistered() noexcept { return gHiddenRegistered.load(std::memory_order_relaxed); }
 
 bool MainThreadRunsHandlers() noexcept { return gMainThreadRuns.load(); }
 

@@ -51,6 +51,10 @@ bool InvokeHandlerArray(TFireHandlersParams& params);
 // wants the main thread.
 bool HasMainThreadHandler(const TFireHandlersParams& params);
 
+// Whether any hidden-exception handler is registered; read without the lock, at every
+// throw.
+bool HiddenHandlersRegistered() noexcept;
+
 // True while the main thread runs handlers for the exception thread: its own exceptions
 // meanwhile are not reported, since it cannot wait for itself.
 bool MainThreadRunsHandlers() noexcept;

@@ -8,6 +8,7 @@
 
 #include "crash/capture/win/caught_sink.h"
 #include "crash/capture/win/current_exception.h"
+#include "crash/capture/win/runtime_error_hooks.h"
 #include "crash/process/stackward_exception.h"
 
 namespace palvetta {
@@ -30,7 +31,7 @@ std::terminate_handler gPrevious = nullptr;
   caught.Address = reinterpret_cast<const void*>(here.Rip);
   // Where the exception being handled (a noexcept violation's) was thrown, if any.
   ApplyThrowRecord(caught, FindThrowRecord(CurrentExceptionObject()));
-  PassCaughtException(caught);
+  if (ClaimEndReport()) PassCaughtException(caught);
   if (gPrevious) gPrevious();
   std::abort();
 }

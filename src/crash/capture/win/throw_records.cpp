@@ -8,6 +8,8 @@
 #include <exception>
 
 #include "crash/capture/win/current_exception.h"
+#include "crash/capture/win/frame_unwind.h"
+#include "crash/capture/win/handler_registry.h"
 #include "crash/disasm/win/safe_memory.h"
 #include "crash/process/exception_class.h"
 #include "crash/stack/win/copied_stack.h"
@@ -43,6 +45,8 @@ TThrowRecord* ClaimRecord(const void* object) noexcept {
       record.HasWhat = false;
       record.Message[0] = '\0';
       record.Holds = 1;
+      record.Destructor = nullptr;
+      record.Reported = 0;
       return &record;
     }
   }
@@ -95,23 +99,9 @@ void NoteInner(TThrowRecord& record, const void* object, const std::type_info* t
   record.Inner = innerRecord;
 }
 
-// Moves the context up by frames; false when a frame has no unwind data.
-bool UnwindFrames(CONTEXT& context, int frames) noexcept {
-  for (int i = 0; i < frames; ++i) {
-    DWORD64 imageBase = 0;
-    PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
-    if (!function) return false;
-    void* handlerData = nullptr;
-    DWORD64 establisher = 0;
-    RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context, &handlerData, &establisher,
-                     nullptr);
-  }
-  return true;
-}
-
-__attribute__((noinline)) void NoteThrow(const void* object, const std::type_info* type) noexcept {
+__attribute__((noinline)) TThrowRecord* NoteThrow(const void* object, const std::type_info* type) noexcept {
   TThrowRecord* record = ClaimRecord(object);
-  if (!record) return;
+  if (!record) return nullptr;
   record->Type = type;
   record->ThreadId = GetCurrentThreadId();
   record->HasContext = false;
@@ -122,9 +112,20 @@ __attribute__((noinline)) void NoteThrow(const void* object, const std::type_inf
   // Two frames up: from here through the wrapped throw into the thrower.
   CONTEXT& context = record->Context;
   RtlCaptureContext(&context);
-  if (!UnwindFrames(context, 2)) return;
+  if (!UnwindFrames(context, 2)) return record;
   record->HasContext = true;
   record->StackBytes = CopyCurrentStack(context.Rsp, record->Stack);
+  return record;
+}
+
+// The run time's call when the object's last handler (or last exception_ptr) is done
+// with it, standing in for the object's destructor.
+void DestroyHandledObject(void* object) {
+  TThrowRecord* record = RecordOf(object);
+  if (!record) return;  // not reached: the record goes only with the object's memory
+  void (*const destructor)(void*) = record->Destructor;
+  if (!record->Reported && HiddenHandlersRegistered()) ReportHandledException(*record, object);
+  if (destructor) destructor(object);
 }
 
 void ForgetThrow(const void* object) noexcept {
@@ -171,6 +172,10 @@ std::span<const TPreparedEntry> PrepareThrowStack(const TThrowRecord& record) no
   return {record.Prepared, record.PreparedCount};
 }
 
+void MarkThrowReported(const void* object) noexcept {
+  if (TThrowRecord* record = RecordOf(object)) InterlockedExchange(&record->Reported, 1);
+}
+
 const void* ThrownObjectOfRecord(const EXCEPTION_RECORD& record) noexcept {
   if (record.NumberParameters < 1) return nullptr;
   const auto* header = reinterpret_cast<const _Unwind_Exception*>(record.ExceptionInformation[0]);
@@ -194,7 +199,13 @@ extern "C" {
 void __real___cxa_free_exception(void* object) noexcept;
 
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
-  if (palvetta::gRecording.load(std::memory_order_relaxed)) palvetta::NoteThrow(object, type);
+  if (palvetta::gRecording.load(std::memory_order_relaxed)) {
+    palvetta::TThrowRecord* record = palvetta::NoteThrow(object, type);
+    if (record && palvetta::HiddenHandlersRegistered()) {
+      record->Destructor = destructor;
+      destructor = &palvetta::DestroyHandledObject;
+    }
+  }
   __real___cxa_throw(object, type, destructor);
 }
 

@@ -9,6 +9,11 @@
 // thrown, not where it was caught. Most exceptions are caught and forgotten: the throw
 // only copies, which keeps a throw's cost near the run time's own.
 //
+// While hidden-exception handlers are registered, an exception that ends in a handler
+// (its object destroyed) is offered to them (ReportHandledException), unless it was
+// reported already, a step of the reporter's own work caught it, or another exception is
+// being processed.
+//
 // A throw while another exception is being handled on the thread (or of a
 // std::nested_exception that holds another) notes that one as its inner exception, and
 // its message while the object still lives; the inner record then stays as long as the
@@ -56,6 +61,12 @@ struct TThrowRecord {
   char Message[kThrowMessageBytes];
   // 1 while the object lives, and 2 more for each record whose inner exception it is.
   volatile LONG Holds;
+  // The run time's destructor of the object when a hidden-exception handler was
+  // registered at the throw: the run time then calls the records' own, which offers the
+  // caught exception to those handlers before it destroys the object.
+  void (*Destructor)(void*);
+  // Set once the exception was reported: its end is no hidden exception any more.
+  volatile LONG Reported;
 };
 
 // Throws are noted only while recording is on (the reporter switches it on when enabled).
@@ -74,6 +85,9 @@ std::span<const TPreparedEntry> PrepareThrowStack(const TThrowRecord& record) no
 // The record of a live object that becomes an inner exception of a report (it was being
 // handled when the reported one came): its message is noted now, while the object lives.
 const TThrowRecord* InnerThrowRecord(const void* object) noexcept;
+
+// Marks the exception of the object as reported (see TThrowRecord::Reported).
+void MarkThrowReported(const void* object) noexcept;
 
 // The thrown object of a C++ exception that GCC's run time raised as a system exception
 // (code 0x20474343, its first parameter the run time's unwind header); for a rethrown

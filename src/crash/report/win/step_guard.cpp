@@ -55,6 +55,10 @@ void RunStep(TGuardedStep step, void* context, TGuardFrame& frame) {
 
 }  // namespace
 
+bool InsideGuardedStep() noexcept {
+  return gGuardSlot != TLS_OUT_OF_INDEXES && TlsGetValue(gGuardSlot) != nullptr;
+}
+
 // Not inlined: the resume context is taken in this function's own frame, which stays
 // intact below the faulting step.
 [[gnu::noinline]] bool RunGuardedStep(TGuardedStep step, void* context, TStepFault* fault) noexcept {

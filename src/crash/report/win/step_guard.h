@@ -18,6 +18,10 @@ using TGuardedStep = void (*)(void* context);
 // True when the step ran to its end.
 bool RunGuardedStep(TGuardedStep step, void* context, TStepFault* fault = nullptr) noexcept;
 
+// Whether the calling thread runs a guarded step now: the exceptions it catches there are
+// the reporter's own.
+bool InsideGuardedStep() noexcept;
+
 template <class TStep>
 bool RunGuarded(TStep&& step, TStepFault* fault = nullptr) noexcept {
   return RunGuardedStep([](void* context) { (*static_cast<std::remove_reference_t<TStep>*>(context))(); },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "crash/stack/frame_keeper.h"
 #include "crash/stack/recursion.h"
 
 namespace palvetta {
@@ -46,27 +47,30 @@ size_t WalkStack(const CONTEXT& start, const TStackRange& range, const IMemoryRe
                  const ICodeRanges& code, std::span<TStackCandidate> out, bool unwind) noexcept {
   if (out.empty() || range.Low >= range.High) return 0;
   CONTEXT context = start;
-  size_t count = 0;
-  out[count++] = {0, context.Rip, {context.Rip, false, 0}, true, true};
-  // Innermost first while walking; put outermost first at the end.
+  // Innermost first while walking; outermost first at the end. The walk goes on to the
+  // stack's base however deep it is: what started it is kept as well as where it failed.
+  TFrameKeeper frames(out);
+  frames.Add({0, context.Rip, {context.Rip, false, 0}, true, true});
   bool explained = unwind;
-  while (unwind && count < out.size()) {
+  while (unwind) {
     const uint64_t rsp = context.Rsp;
     if (!UnwindOneFrame(context, range, reader, code)) {
       explained = context.Rip == 0 && context.Rsp > rsp;  // the outermost frame was reached
       if (!explained) context.Rsp = rsp;
       break;
     }
-    TStackCandidate& frame = out[count++];
-    frame = {context.Rsp - 8, context.Rip, {}, true, true};
+    TStackCandidate frame{context.Rsp - 8, context.Rip, {}, true, true};
     if (!FindCallEndingAt(reader, context.Rip, frame.Call)) frame.Call = {context.Rip, false, 0};
+    frames.Add(frame);
   }
-  size_t anchors = count;
-  if (!explained && count < out.size()) {
+  if (!explained) {
     const uint64_t from = std::max<uint64_t>(context.Rsp, range.Low);
-    count += ScanStack(reader, code, from, range.High, out.subspan(count));
-    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(anchors), out.begin() + static_cast<std::ptrdiff_t>(count));
+    ForEachStackSlotUpwards(reader, from, range.High, [&](uint64_t slot, uint64_t value) {
+      TCallSite site;
+      if (IsReturnAddress(reader, code, value, site)) frames.Add({slot, value, site, false, true});
+    });
   }
+  const size_t count = frames.Finish();
   std::reverse(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count));
   RemoveRecursionEchoes(out.first(count));
   return count;

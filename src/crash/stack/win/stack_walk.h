@@ -26,7 +26,8 @@ struct TStackRange {
 };
 
 // Candidates outermost first; the current address of context is the innermost one (the
-// top item). Without unwind (the traced thread holds the loader lock, which the
+// top item). A stack deeper than out keeps its innermost and outermost frames with a gap
+// candidate between them (frame_keeper.h). Without unwind (the traced thread holds the loader lock, which the
 // system's function-table lookup may need) the whole stack is scanned. Returns the
 // number written.
 size_t WalkStack(const CONTEXT& context, const TStackRange& range, const IMemoryReader& reader,

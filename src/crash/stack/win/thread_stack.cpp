@@ -29,7 +29,7 @@ struct TThreadBasicInformation {
   LONG BasePriority;
 };
 
-// Stack lines never go deeper than this many frames.
+// A capture keeps this many frames; of a deeper stack, both ends (frame_keeper.h).
 constexpr size_t kMaxFrames = 1024;
 // How long a capture waits for the loader lock before it walks without holding it.
 constexpr DWORD kLoaderLockWaitMs = 250;

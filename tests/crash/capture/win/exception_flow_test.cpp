@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/crash_child.h"
@@ -60,6 +61,14 @@ TCrashedThread CrashedThread(const std::string& report) {
     }
   }
   return thread;
+}
+
+// The crashed thread's section: its title and stack lines.
+std::string CrashedThreadStack(const std::string& report) {
+  const size_t start = report.find("\r\n\r\n");
+  if (start == std::string::npos) return {};
+  const size_t end = report.find("\r\n\r\n", start + 4);
+  return report.substr(start + 4, end == std::string::npos ? std::string::npos : end - start - 4) + "\r\n";
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -119,14 +128,28 @@ TEST_F(ExceptionFlowTest, AWorkersAccessViolationIsReportedAndTheProgramGoesOn) 
   EXPECT_TRUE(std::regex_search(Report(), std::regex("\ncount +: 2\r?\n"))) << Report().substr(0, 2000);
 }
 
-TEST_F(ExceptionFlowTest, StackOverflowsAreHandedOverFromAnotherThread) {
-  EXPECT_EQ(RunChild(L"worker-overflow"), 0u);
-  EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
-  EXPECT_NE(Report().find("RecurseWithoutEnd"), std::string::npos) << Report().substr(0, 4000);
-  std::filesystem::remove(FChild.Report());
+// The overflowed stack is far deeper than a report's frames: the crashed thread's stack
+// shows the recursing frames at the fault, a line counting the frames left out, and the
+// frames that started the recursion down to the thread's start.
+TEST_F(ExceptionFlowTest, StackOverflowsAreHandedOverFromAnotherThreadWithBothEndsOfTheStack) {
   // The main thread waits without turning its messages: it has no stack for them.
-  EXPECT_EQ(RunChild(L"main-overflow"), 1u);
-  EXPECT_NE(Report().find("EStackOverflow"), std::string::npos) << Report().substr(0, 2000);
+  for (const auto& [fault, exitCode, threadStart] : {std::tuple{L"worker-overflow", 0u, "OverflowingWorker"},
+                                                     std::tuple{L"main-overflow", 1u, "wmain"}}) {
+    SCOPED_TRACE(std::filesystem::path(fault).string());
+    std::filesystem::remove(FChild.Report());
+    EXPECT_EQ(RunChild(fault), exitCode);
+    const std::string report = Report();
+    EXPECT_EQ(HeaderValue(report, "exception class"), "EStackOverflow") << report.substr(0, 2000);
+    const std::string stack = CrashedThreadStack(report);
+    const size_t recursing = stack.find("RecurseWithoutEnd");
+    const size_t gap = stack.find(" frames left out\r\n");
+    const size_t caller = stack.find("StartEndlessRecursion");
+    const size_t start = stack.find(threadStart);
+    EXPECT_LT(recursing, gap) << stack;
+    EXPECT_LT(gap, caller) << stack;
+    EXPECT_LT(caller, start) << stack;
+    EXPECT_NE(stack.find("RtlUserThreadStart", start), std::string::npos) << stack;
+  }
 }
 
 TEST_F(ExceptionFlowTest, ACaughtExceptionOrOneTheFirstFilterNamesGetsNoReport) {
@@ -158,6 +181,14 @@ TEST_F(ExceptionFlowTest, CrashesThatCannotGoOnAreReportedWhereTheyHappenedAndCl
            // Without one, the run time's start-up code turns the throw into std::terminate.
            TCrashKind{L"main-throw", 1, "BcbTermination", "Abnormal program termination.", "ThrowOnMainThread()"},
            TCrashKind{L"noexcept-violation", 1, "BcbTermination", "Abnormal program termination.", "ThrowOnWorker()"},
+           // The run times' own ends, at the program's call.
+           TCrashKind{L"abort", 1, "StackwardException", "abort() has been called.", "CallAbort()"},
+           TCrashKind{L"failed-assert", 1, "StackwardException", "abort() has been called.", "FailAssertion()"},
+           TCrashKind{L"worker-std-abort", 1, "StackwardException", "abort() has been called.", "CallStdAbort()"},
+           TCrashKind{L"invalid-parameter", 1, "StackwardException",
+                      "Invalid parameter passed to a C run-time function.", "PassInvalidParameter()"},
+           TCrashKind{L"pure-virtual", 1, "StackwardException", "Pure virtual function call.",
+                      "CallPureVirtual((anonymous namespace)::TPureVirtualCaller*)"},
        }) {
     ExpectReported(kind);
   }
@@ -200,6 +231,13 @@ TEST_F(ExceptionFlowTest, ARequestNobodyWillProcessIsProcessedOnTheCrashedThread
     EXPECT_EQ(RunChild(fault), 0u);
     EXPECT_NE(Report().find("WriteThroughUnmappedPointer"), std::string::npos) << Report().substr(0, 4000);
   }
+}
+
+// The child ends with 0 only when its window was told to cancel its mouse capture before
+// the report was written, and no longer holds it.
+TEST_F(ExceptionFlowTest, AWindowHoldingTheMouseCaptureIsToldToCancelItBeforeTheReport) {
+  EXPECT_EQ(RunChild(L"captured-window-throw"), 0u);
+  EXPECT_NE(Report().find("thrown in a window procedure"), std::string::npos) << Report().substr(0, 2000);
 }
 
 TEST_F(ExceptionFlowTest, AQuitMessageDuringTheMainThreadsWaitIsKeptForAfterIt) {

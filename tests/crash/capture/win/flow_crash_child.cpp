@@ -16,7 +16,9 @@
 
 #include <windows.h>
 
+#include <assert.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
@@ -88,7 +90,11 @@ void NameThisThread(const char* utf8Name) {
   RaiseException(palvetta::kThreadNamingCode, 0, 3, parameters);
 }
 
-DWORD WINAPI OverflowingWorker(void*) { return static_cast<DWORD>(RecurseWithoutEnd(0)); }
+// The function that starts the recursion: its frame lies at the far end of the overflowed
+// stack, which the report keeps as well as the recursing frames at the fault.
+__attribute__((noinline)) int StartEndlessRecursion() { return RecurseWithoutEnd(0) + 1; }
+
+DWORD WINAPI OverflowingWorker(void*) { return static_cast<DWORD>(StartEndlessRecursion()); }
 
 DWORD WINAPI FaultingWorker(void*) {
   WriteThroughUnmappedPointer();
@@ -302,6 +308,31 @@ int ThrowInWindow() {
   return SendMessageW(window.Handle(), kAnswerMessage, 0, 0) == kAnswer ? 0 : 8;
 }
 
+// A window that holds the mouse capture when its message throws; it notes whether it was
+// told to cancel the capture (WM_CANCELMODE) before the report was written.
+bool gCancelledBeforeReport = false;
+
+class TCapturingWindow : public palvetta::TWindow {
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CANCELMODE) gCancelledBeforeReport = !ReportExists();
+    if (message == kThrowMessage) ThrowInWindowProcedure();
+    return TWindow::HandleMessage(message, wParam, lParam);
+  }
+};
+
+int ThrowWhileCapturing() {
+  TCapturingWindow window;
+  palvetta::TWindowArgs args;
+  args.Style = WS_POPUP;
+  window.Create(args);
+  SetCapture(window.Handle());
+  if (GetCapture() != window.Handle()) return 7;
+  SendMessageW(window.Handle(), kThrowMessage, 0, 0);
+  if (!ReportExists()) return 8;
+  return gCancelledBeforeReport && GetCapture() == nullptr ? 0 : 9;
+}
+
 int ThrowInQueue() {
   palvetta::TUiThreadQueue queue;
   bool done = false;
@@ -320,6 +351,42 @@ int CatchAThrow() {
     return 0;
   }
   return 7;
+}
+
+// The run times' own ends, each in a function of its own; none raises an exception.
+__attribute__((noinline)) void CallAbort() { abort(); }
+__attribute__((noinline)) void CallStdAbort() { std::abort(); }
+// What a failed assert() calls (without NDEBUG): the run time aborts from inside itself.
+__attribute__((noinline)) void FailAssertion() { _wassert(L"false", L"" __FILE__, __LINE__); }
+
+// Loaded before the reporter starts, as a library built with the universal C run time
+// would bring it: unlike Wine's msvcrt.dll it calls an invalid-parameter handler.
+const HMODULE gUniversalRunTime = LoadLibraryW(L"ucrtbase.dll");
+
+__attribute__((noinline)) void PassInvalidParameter() {
+  using TStrcpyS = int(__cdecl*)(char*, size_t, const char*);
+  const auto strcpyS = reinterpret_cast<TStrcpyS>(
+      reinterpret_cast<void*>(GetProcAddress(gUniversalRunTime, "strcpy_s")));
+  if (strcpyS) strcpyS(nullptr, 1, "x");
+}
+
+class TPureVirtualCaller {
+ public:
+  TPureVirtualCaller();
+  virtual ~TPureVirtualCaller() = default;
+  virtual void Pure() = 0;
+};
+// Called while the base is being constructed, when its table still holds the pure slot.
+__attribute__((noinline)) void CallPureVirtual(TPureVirtualCaller* object) { object->Pure(); }
+TPureVirtualCaller::TPureVirtualCaller() { CallPureVirtual(this); }
+class TPureVirtualImplementer : public TPureVirtualCaller {
+ public:
+  void Pure() override {}
+};
+
+DWORD WINAPI StdAbortingWorker(void*) {
+  CallStdAbort();
+  return 0;
 }
 
 }  // namespace
@@ -383,7 +450,7 @@ int wmain(int argc, wchar_t** argv) {
     return RunFaultingWorker();
   }
   if (fault == L"worker-overflow") return RunFaultingWorker(&OverflowingWorker, EXCEPTION_STACK_OVERFLOW);
-  if (fault == L"main-overflow") return RecurseWithoutEnd(0);
+  if (fault == L"main-overflow") return StartEndlessRecursion();
   if (fault == L"worker-throw") return RunFaultingWorker(&ThrowingWorker, palvetta::kGccCxxExceptionCode);
   if (fault == L"main-throw") {
     ThrowOnMainThread();
@@ -399,6 +466,7 @@ int wmain(int argc, wchar_t** argv) {
     return 6;
   }
   if (fault == L"window-throw") return ThrowInWindow();
+  if (fault == L"captured-window-throw") return ThrowWhileCapturing();
   if (fault == L"queued-throw") return ThrowInQueue();
   if (fault == L"caught-throw") return CatchAThrow();
   if (fault == L"noexcept-violation") {
@@ -487,6 +555,16 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (fault == L"main-av") {
     WriteThroughUnmappedPointer();
+    return 6;
+  }
+  // The run times' own ends: each closes the program after its report.
+  if (fault == L"abort") CallAbort();
+  if (fault == L"failed-assert") FailAssertion();
+  if (fault == L"worker-std-abort") RunFaultingWorker(&StdAbortingWorker);
+  if (fault == L"invalid-parameter") PassInvalidParameter();
+  if (fault == L"pure-virtual") TPureVirtualImplementer();
+  if (fault == L"abort" || fault == L"failed-assert" || fault == L"worker-std-abort" || fault == L"invalid-parameter" ||
+      fault == L"pure-virtual") {
     return 6;
   }
   return 3;

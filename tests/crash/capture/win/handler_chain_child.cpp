@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/capture/win/exception_presenter.h"
@@ -147,15 +148,18 @@ int ActionsCase() {
 }
 
 // Two workers count their rounds: one takes its messages each round, one only sleeps.
+// A third takes its messages too but was started through std::thread: the run time's
+// thread start stands between the program and CreateThread.
 std::atomic<long> gLoopRounds{0};
+std::atomic<long> gStdLoopRounds{0};
 std::atomic<long> gPlainRounds{0};
 std::atomic<bool> gStopCounting{false};
 
-DWORD WINAPI LoopWorker(void*) {
+DWORD WINAPI LoopWorker(void* rounds) {
   while (!gStopCounting) {
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
-    ++gLoopRounds;
+    ++*static_cast<std::atomic<long>*>(rounds);
     Sleep(5);
   }
   return 0;
@@ -171,16 +175,18 @@ DWORD WINAPI PlainWorker(void*) {
 
 void NoteCountsWhileShown(const TException&) {
   const long loop = gLoopRounds;
+  const long stdLoop = gStdLoopRounds;
   const long plain = gPlainRounds;
   Sleep(600);
   Note("while shown: loop worker " + std::to_string(gLoopRounds - loop) + ", plain worker " +
-       std::to_string(gPlainRounds - plain));
+       std::to_string(gPlainRounds - plain) + ", std::thread loop worker " + std::to_string(gStdLoopRounds - stdLoop));
 }
 
 int PauseCase() {
   ShowWith(&NoteCountsWhileShown);
-  HANDLE workers[2] = {Start(&LoopWorker), Start(&PlainWorker)};
-  Sleep(200);  // both are counting
+  HANDLE workers[2] = {CreateThread(nullptr, 0, &LoopWorker, &gLoopRounds, 0, nullptr), Start(&PlainWorker)};
+  std::thread stdWorker([] { LoopWorker(&gStdLoopRounds); });
+  Sleep(200);  // all are counting
   HANDLE faulting = Start(&FaultingWorker);
   WaitForSingleObject(faulting, INFINITE);
   CloseHandle(faulting);
@@ -188,6 +194,7 @@ int PauseCase() {
   Sleep(300);
   Note("after: loop worker " + std::to_string(gLoopRounds - loop));
   gStopCounting = true;
+  stdWorker.join();
   WaitForMultipleObjects(2, workers, TRUE, INFINITE);
   for (HANDLE worker : workers) CloseHandle(worker);
   return 0;
@@ -211,6 +218,55 @@ int FreezeTwiceCase() {
   Sleep(8500);
   Note("main thread awake at " + std::to_string(Now()));
   TurnMessagesFor(500);
+  return 0;
+}
+
+// Caught exceptions go to the hidden-exception handlers: one notes each, the other asks
+// for a report of the one whose message says so. Each is thrown in a function of its own.
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+void NoteHidden(const TException& exception, bool&) {
+  Note("hidden " + Narrow(exception->GetExceptClass()) + ": " + Narrow(exception->GetExceptMessage()) + " on " +
+       ThreadName());
+}
+void ReportSomeHidden(const TException& exception, bool& handled) {
+  if (exception->GetExceptMessage().find(u"report me") != std::u16string::npos) handled = false;
+}
+
+extern "C" __attribute__((noinline)) void HiddenChildThrowQuietly() { throw std::runtime_error("caught quietly"); }
+extern "C" __attribute__((noinline)) void HiddenChildThrowToReport() { throw std::logic_error("caught, report me"); }
+
+DWORD WINAPI CatchingWorker(void*) {
+  try {
+    HiddenChildThrowToReport();
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+int HiddenCase() {
+  try {
+    HiddenChildThrowQuietly();
+  } catch (const std::exception&) {
+    Note("caught on main thread");
+  }
+  palvetta::AddExceptHandler(&NoteHidden, palvetta::stDontSync, palvetta::epNotHandledYet, true);
+  palvetta::AddExceptHandler(&ReportSomeHidden, palvetta::stDontSync, palvetta::epNotHandledYet, true);
+  try {
+    HiddenChildThrowQuietly();
+  } catch (const std::exception&) {
+    Note("caught on main thread");
+  }
+  HANDLE worker = Start(&CatchingWorker);
+  WaitTurningMessages(worker);
+  CloseHandle(worker);
+  palvetta::RemoveHandlers(reinterpret_cast<const void*>(&NoteHidden));
+  palvetta::RemoveHandlers(reinterpret_cast<const void*>(&ReportSomeHidden));
+  try {
+    HiddenChildThrowQuietly();
+  } catch (const std::exception&) {
+    Note("caught on main thread");
+  }
   return 0;
 }
 
@@ -282,6 +338,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   palvetta::TCrashReporterScope reporter;
   if (which == L"handlers") return HandlersCase();
+  if (which == L"hidden") return HiddenCase();
   if (which == L"actions") return ActionsCase();
   if (which == L"pause" || which == L"pause-off") return PauseCase();
   if (which == L"freeze-twice") return FreezeTwiceCase();

@@ -97,6 +97,25 @@ TEST_F(HandlerChainTest, TheInstalledActionOfferReachesTheActionHandlersAndTheDe
   EXPECT_TRUE(ReportWritten());
 }
 
+// A caught exception reaches the hidden-exception handlers only while some are registered,
+// once each, with the class and message of its object; one they ask for is reported where
+// it was thrown.
+TEST_F(HandlerChainTest, CaughtExceptionsAreOfferedToHiddenHandlersWhileSomeAreRegistered) {
+  const std::vector<std::string> notes = RunCase(L"hidden");
+  const std::vector<std::string> expected = {
+      "caught on main thread",
+      "caught on main thread",
+      "hidden std::runtime_error: caught quietly. on other thread",
+      "hidden std::logic_error: caught, report me. on other thread",
+      "caught on main thread",
+  };
+  EXPECT_EQ(notes, expected);
+  const std::string report = Report();
+  EXPECT_NE(report.find("std::logic_error"), std::string::npos) << report.substr(0, 2000);
+  EXPECT_EQ(report.find("caught quietly"), std::string::npos);
+  EXPECT_NE(report.find("HiddenChildThrowToReport"), std::string::npos) << report.substr(0, 4000);
+}
+
 TEST_F(HandlerChainTest, WithPauseThreadsAThreadWithAMessageLoopPausesWhileTheExceptionIsHandled) {
   struct TCase {
     const wchar_t* Which;
@@ -106,16 +125,21 @@ TEST_F(HandlerChainTest, WithPauseThreadsAThreadWithAMessageLoopPausesWhileTheEx
     SCOPED_TRACE(std::filesystem::path(c.Which).string());
     std::filesystem::remove(FFolder.Path() / "notes.txt");
     const std::vector<std::string> notes = RunCase(c.Which);
-    const std::vector<long long> loop = Numbers(notes, R"(while shown: loop worker (\d+), plain worker \d+)");
-    const std::vector<long long> plain = Numbers(notes, R"(while shown: loop worker \d+, plain worker (\d+))");
+    const std::vector<long long> loop = Numbers(notes, R"(while shown: loop worker (\d+), .*)");
+    const std::vector<long long> plain = Numbers(notes, R"(while shown: .*, plain worker (\d+), .*)");
+    const std::vector<long long> stdLoop = Numbers(notes, R"(while shown: .*, std::thread loop worker (\d+))");
     const std::vector<long long> after = Numbers(notes, R"(after: loop worker (\d+))");
     ASSERT_EQ(loop.size(), 1u) << testing::PrintToString(notes);
     ASSERT_EQ(after.size(), 1u) << testing::PrintToString(notes);
     // 600 ms at 5 ms a round; a round the loop worker was in when the pause began may end.
+    // Started through std::thread, it is the program's thread all the same.
+    ASSERT_EQ(stdLoop.size(), 1u);
     if (c.LoopWorkerPauses) {
       EXPECT_LE(loop[0], 1);
+      EXPECT_LE(stdLoop[0], 1);
     } else {
       EXPECT_GE(loop[0], 10);
+      EXPECT_GE(stdLoop[0], 10);
     }
     // A thread without a message loop never pauses; the paused one goes on afterwards.
     EXPECT_GE(plain[0], 10);

@@ -1,6 +1,7 @@
 // The hooks catch real faults on worker threads and hand them to the sink, here a
 // recorder; the flow (which would show, save and decide) is not part of this program.
 
+#include <pthread.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,16 @@ TEST_F(Hooks, ThreadNamingExceptionNamesTheThreadAndGoesOn) {
   EXPECT_EQ(gSeen.Count, 0);
 }
 
+HMODULE ModuleHolding(uint64_t address) {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(address), &module);
+  return module;
+}
+
+// Started through std::thread, whose run time (the C run time's _beginthreadex among it)
+// calls CreateThread for it: the creator is the program's code that made the std::thread,
+// not the run time.
 TEST_F(Hooks, NewThreadsAreRegisteredWithTheirCreatorUntilTheyEnd) {
   DWORD workerId = 0;
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -195,12 +206,40 @@ TEST_F(Hooks, NewThreadsAreRegisteredWithTheirCreatorUntilTheyEnd) {
   WaitForSingleObject(started, 10000);
   const TThreadCaption running = ThreadCaption(workerId, true);
   EXPECT_EQ(running.CreatorThreadId, GetCurrentThreadId());
-  EXPECT_NE(running.CreatorAddress, nullptr);
+  EXPECT_EQ(ModuleHolding(reinterpret_cast<uint64_t>(running.CreatorAddress)), GetModuleHandleW(nullptr));
+  EXPECT_NE(FunctionStart(reinterpret_cast<uint64_t>(running.CreatorAddress)),
+            FunctionStart(reinterpret_cast<uint64_t>(&pthread_create)));
   SetEvent(release);
   worker.join();
   EXPECT_EQ(ThreadCaption(workerId, true).CreatorThreadId, 0u);
   CloseHandle(started);
   CloseHandle(release);
+}
+
+struct TWorkItem {
+  uint64_t Caller = 0;
+  int Parameter = 0;
+  HANDLE Done = nullptr;
+};
+
+DWORD WINAPI NoteWorkItemsCaller(void* parameter) {
+  auto* item = static_cast<TWorkItem*>(parameter);
+  item->Caller = reinterpret_cast<uint64_t>(__builtin_extract_return_addr(__builtin_return_address(0)));
+  item->Parameter = 42;
+  SetEvent(item->Done);
+  return 0;
+}
+
+// The system's pool calls a work item's routine through the reporter's trampoline, which
+// hands it its parameter.
+TEST_F(Hooks, WorkItemsRunThroughTheReportersTrampoline) {
+  TWorkItem item;
+  item.Done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_TRUE(QueueUserWorkItem(&NoteWorkItemsCaller, &item, WT_EXECUTEDEFAULT));
+  ASSERT_EQ(WaitForSingleObject(item.Done, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(item.Parameter, 42);
+  EXPECT_EQ(ModuleHolding(item.Caller), GetModuleHandleW(nullptr));
+  CloseHandle(item.Done);
 }
 
 DWORD WINAPI NameSelfAndExit(void*) {

@@ -5,12 +5,15 @@
 // report file's name + ".threads"). It exits 0 when the reported worker ended as the
 // case expects.
 
+#include <process.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "crash/capture/win/crash_reporter.h"
 #include "crash/settings/win/module_settings.h"
@@ -36,6 +39,28 @@ DWORD WINAPI IdleWorker(void*) {
 
 extern "C" __attribute__((noinline)) HANDLE ReportChildStartIdleWorker(DWORD* threadId) {
   return CreateThread(nullptr, 0, &IdleWorker, nullptr, 0, threadId);
+}
+
+// Two more idle workers, started through the run time: its thread start stands between
+// the code that asked for them and CreateThread.
+std::atomic<DWORD> gRunTimeWorkerId{0};
+std::atomic<DWORD> gStdWorkerId{0};
+
+unsigned __stdcall RunTimeIdleWorker(void*) {
+  gRunTimeWorkerId = GetCurrentThreadId();
+  WaitForSingleObject(gIdleStop, INFINITE);
+  return 0;
+}
+
+extern "C" __attribute__((noinline)) HANDLE ReportChildStartRunTimeWorker() {
+  return reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &RunTimeIdleWorker, nullptr, 0, nullptr));
+}
+
+extern "C" __attribute__((noinline)) std::thread* ReportChildStartStdThread() {
+  return new std::thread([] {
+    gStdWorkerId = GetCurrentThreadId();
+    WaitForSingleObject(gIdleStop, INFINITE);
+  });
 }
 
 // Each escapes from its worker: a new exception in the handling of the last one.
@@ -100,15 +125,23 @@ int CrashBesideAnIdleWorker(const std::wstring& reportFile) {
   gIdleWaiting = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   DWORD idleId = 0;
   const HANDLE idle = ReportChildStartIdleWorker(&idleId);
+  const HANDLE runTimeIdle = ReportChildStartRunTimeWorker();
+  std::thread* stdIdle = ReportChildStartStdThread();
   WaitForSingleObject(gIdleWaiting, INFINITE);
+  while (gRunTimeWorkerId == 0 || gStdWorkerId == 0) Sleep(1);
   if (FILE* ids = _wfopen((reportFile + L".threads").c_str(), L"w")) {
-    std::fprintf(ids, "main %lx\nidle %lx\n", GetCurrentThreadId(), idleId);
+    std::fprintf(ids, "main %lx\nidle %lx\nruntime %lx\nstd %lx\n", GetCurrentThreadId(), idleId,
+                 gRunTimeWorkerId.load(), gStdWorkerId.load());
     std::fclose(ids);
   }
   const int result = RunWorker(&FaultingWorker, EXCEPTION_ACCESS_VIOLATION);
   SetEvent(gIdleStop);
   WaitForSingleObject(idle, INFINITE);
   CloseHandle(idle);
+  WaitForSingleObject(runTimeIdle, INFINITE);
+  CloseHandle(runTimeIdle);
+  stdIdle->join();
+  delete stdIdle;
   return result;
 }
 

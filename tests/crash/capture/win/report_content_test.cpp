@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/crash_child.h"
 #include "support/report_sections.h"
@@ -47,31 +49,38 @@ class ReportContent : public testing::Test {
   std::string FText;
 };
 
+// Whether started by CreateThread, by the C run time (_beginthreadex) or by std::thread,
+// an idle worker's creator is the main thread, and its creation point is the program's
+// function that asked for it, not the run time's thread start (without optimisation,
+// std::thread's constructor for that function's lambda).
 TEST_F(ReportContent, AnIdleWorkerShowsItsCreatorAndTheFrameThatCreatedIt) {
   const std::vector<TReportSection> sections = ReportOf(L"idle-worker");
-  unsigned long mainId = 0;
-  unsigned long idleId = 0;
-  std::istringstream ids(ReadFile(FChild.Report().wstring() + L".threads"));
-  std::string word;
-  ids >> word >> std::hex >> mainId >> word >> idleId;
-  ASSERT_NE(idleId, 0u);
-  char idle[32];
-  std::snprintf(idle, sizeof idle, "thread $%lx", idleId);
+  std::map<std::string, unsigned long> ids;
+  std::istringstream lines(ReadFile(FChild.Report().wstring() + L".threads"));
+  for (std::string word; lines >> word;) lines >> std::hex >> ids[word];
   char main[32];
-  std::snprintf(main, sizeof main, "$%lx", mainId);
+  std::snprintf(main, sizeof main, "$%lx", ids["main"]);
 
-  const TReportSection* section = FindSection(sections, idle);
-  ASSERT_NE(section, nullptr) << FText;
-  // The creation point is the last line; the creator's line comes just before it.
-  const std::string& stack = section->Content;
-  const size_t createdBy = stack.find("\r\n>> created by ");
-  ASSERT_NE(createdBy, std::string::npos) << stack;
-  const std::string creatorLine = stack.substr(createdBy + 2, stack.find("\r\n", createdBy + 2) - createdBy - 2);
-  EXPECT_NE(creatorLine.find(main), std::string::npos) << creatorLine;
-  EXPECT_EQ(creatorLine.substr(creatorLine.size() - 4), " at:");
-  const std::string creationPoint = stack.substr(stack.rfind("\r\n") + 2);
-  EXPECT_EQ(stack.find("\r\n", createdBy + 2), stack.rfind("\r\n")) << "the creation point follows it:\n" << stack;
-  EXPECT_NE(creationPoint.find("ReportChildStartIdleWorker"), std::string::npos) << creationPoint;
+  for (const auto& [worker, starter] : {std::pair{"idle", "ReportChildStartIdleWorker"},
+                                        std::pair{"runtime", "ReportChildStartRunTimeWorker"},
+                                        std::pair{"std", "ReportChildStartStdThread"}}) {
+    SCOPED_TRACE(worker);
+    ASSERT_NE(ids[worker], 0u);
+    char title[32];
+    std::snprintf(title, sizeof title, "thread $%lx", ids[worker]);
+    const TReportSection* section = FindSection(sections, title);
+    ASSERT_NE(section, nullptr) << FText;
+    // The creation point is the last line; the creator's line comes just before it.
+    const std::string& stack = section->Content;
+    const size_t createdBy = stack.find("\r\n>> created by ");
+    ASSERT_NE(createdBy, std::string::npos) << stack;
+    const std::string creatorLine = stack.substr(createdBy + 2, stack.find("\r\n", createdBy + 2) - createdBy - 2);
+    EXPECT_NE(creatorLine.find(main), std::string::npos) << creatorLine;
+    EXPECT_EQ(creatorLine.substr(creatorLine.size() - 4), " at:");
+    const std::string creationPoint = stack.substr(stack.rfind("\r\n") + 2);
+    EXPECT_EQ(stack.find("\r\n", createdBy + 2), stack.rfind("\r\n")) << "the creation point follows it:\n" << stack;
+    EXPECT_NE(creationPoint.find(starter), std::string::npos) << creationPoint;
+  }
 
   // The crashed worker was created by the main thread too.
   const TReportSection& crashed = sections.front();

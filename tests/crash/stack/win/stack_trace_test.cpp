@@ -70,6 +70,7 @@ DWORD WINAPI SleepingThread(void*) { return static_cast<DWORD>(StackTestSleepDee
 DWORD WINAPI LockingThread(void*) { return static_cast<DWORD>(StackTestHoldLoaderLock()); }
 DWORD WINAPI SpinningThread(void*) { return static_cast<DWORD>(StackTestSpin()); }
 DWORD WINAPI RecursingThread(void*) { return static_cast<DWORD>(StackTestRecurse(40)); }
+DWORD WINAPI VeryDeepThread(void*) { return static_cast<DWORD>(StackTestRecurse(3000)); }
 void CALLBACK WakeUp(ULONG_PTR) {}
 
 // A thread started on proc, waited for until it is where the test wants it.
@@ -155,6 +156,26 @@ TEST(StackTrace, DeepRecursionIsShownOnce) {
   SCOPED_TRACE(text.Text);
   EXPECT_EQ(CountOf(text, "StackTestRecurse"), 2u);  // the innermost call and the recursive one
   EXPECT_EQ(CountOf(text, "RecursingThread"), 1u);
+  CloseHandle(gRecursionDone);
+}
+
+// Far deeper than the capture's buffer: the frames that started the recursion are kept,
+// and one line says how many were left out between them and the innermost ones.
+TEST(StackTrace, AStackDeeperThanTheCaptureKeepsBothEndsAndCountsWhatWasLeftOut) {
+  gRecursionDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  TTestThread thread(VeryDeepThread);
+  std::vector<TStackCandidate> candidates(64);
+  const size_t count = CaptureThreadStack(thread.Handle(), candidates);
+  const TStackText text = AnalyseCapturedStack(std::span(candidates).first(count), {}).Stack;
+  SetEvent(gRecursionDone);
+  SCOPED_TRACE(text.Text);
+  EXPECT_EQ(CountOf(text, "VeryDeepThread"), 1u);
+  const size_t mark = text.Text.find(" frames left out\r\n");
+  ASSERT_NE(mark, std::string::npos);
+  const size_t numberStart = text.Text.rfind(">> ", mark) + 3;
+  EXPECT_GE(std::stoul(text.Text.substr(numberStart, mark - numberStart)), 3000u - 64u);
+  EXPECT_LT(text.Text.find("StackTestRecurse"), mark);
+  EXPECT_GT(text.Text.find("VeryDeepThread"), mark);
   CloseHandle(gRecursionDone);
 }
 
