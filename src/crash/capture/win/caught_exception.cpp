@@ -12,7 +12,7 @@
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_start.h"
-#include "crash/process/win/thread_except_state.h"
+#include "crash/process/win/live_object.h"
 
 // Everything here runs on the crashed thread: no heap and no C++ exceptions until the
 // request is in the pipe.
@@ -167,7 +167,6 @@ void HandleCaughtException(const TCaughtException& caught) noexcept {
   const bool handedOver = ExceptionThreadId() != 0 && !LoaderLockBusy(kLoaderLockWaitMs) && HandOver(request);
   if (!handedOver) ProcessException(request);
   MarkExceptionHandling(false);
-  ClearThreadExceptState();
   MakeEmergencyReserve();
 }
 

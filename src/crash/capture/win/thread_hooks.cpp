@@ -4,7 +4,6 @@
 
 #include "crash/process/win/import_patch.h"
 #include "crash/process/win/process_facts.h"
-#include "crash/process/win/thread_except_state.h"
 #include "crash/process/win/thread_names.h"
 
 namespace palvetta {
@@ -53,7 +52,6 @@ HANDLE WINAPI HookedCreateThread(LPSECURITY_ATTRIBUTES security, SIZE_T stackSiz
 void NTAPI ThreadTlsCallback(void*, DWORD reason, void*) {
   if (reason != DLL_THREAD_DETACH || !gTracking) return;
   ForgetThread(GetCurrentThreadId());
-  ClearThreadExceptState();
 }
 
 }  // namespace
