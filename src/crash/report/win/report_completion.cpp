@@ -221,8 +221,14 @@ void TISWException::CompleteBugReportSteps() {
   });
   FComplete = true;
   EndUpdate();
-  // Someone still holds the object (besides a completion thread's own reference).
-  if (FPhase == epPostProcessing && weak_from_this().use_count() > 1) SetPhase(epCompleteReport);
+  // Someone still holds the object (besides a completion thread's own reference): the
+  // handlers waiting for the complete report learn of it now.
+  const long ownReference = GetCurrentThreadId() == FCompleteTid ? 1 : 0;
+  TExceptPhase postProcessing = epPostProcessing;
+  if (weak_from_this().use_count() > ownReference &&
+      FPhase.compare_exchange_strong(postProcessing, epCompleteReport)) {
+    if (const auto fire = GetExceptionActions().FireHandlers) fire(shared_from_this());
+  }
 }
 
 }  // namespace palvetta

@@ -218,9 +218,9 @@ TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
   actions.Close = [&](const std::shared_ptr<TISWException>&) { calls.push_back("close"); };
   SetExceptionActions(actions);
   const std::string closeBox = "box " + std::to_string(WM_USER + 779);
-  const auto run = [&](void (TISWException::*operation)(HWND)) {
+  const auto run = [&](void (*operation)(TISWException&, HWND)) {
     calls.clear();
-    ((*exception).*operation)(box.Handle());
+    operation(*exception, box.Handle());
     box.Receive();
     return calls;
   };
@@ -228,28 +228,33 @@ TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
   const auto handlers = [](TExceptAction action) { return "handlers " + std::to_string(action); };
   const struct {
     const char* Case;
-    void (TISWException::*Operation)(HWND);
+    void (*Operation)(TISWException&, HWND);
     TExceptAction TakenOver;
     V Expected;
   } cases[] = {
-      {"send", &TISWException::SendBugReport, eaHelp, V{handlers(eaSendBugReport), handlers(eaSendBugReport3)}},
-      {"send taken over", &TISWException::SendBugReport, eaSendBugReport, V{handlers(eaSendBugReport)}},
-      {"save", &TISWException::SaveBugReport, eaHelp, V{handlers(eaSaveBugReport), handlers(eaSaveBugReport3)}},
-      {"print", &TISWException::PrintBugReport, eaHelp,
+      {"send", [](TISWException& e, HWND w) { e.SendBugReport(w); }, eaHelp, V{handlers(eaSendBugReport), handlers(eaSendBugReport3)}},
+      {"send taken over", [](TISWException& e, HWND w) { e.SendBugReport(w); }, eaSendBugReport, V{handlers(eaSendBugReport)}},
+      {"save", [](TISWException& e, HWND w) { e.SaveBugReport(w); }, eaHelp, V{handlers(eaSaveBugReport), handlers(eaSaveBugReport3)}},
+      {"print", [](TISWException& e, HWND w) { e.PrintBugReport(w); }, eaHelp,
        V{handlers(eaPrintBugReport), "print", handlers(eaPrintBugReport3)}},
-      {"print taken over", &TISWException::PrintBugReport, eaPrintBugReport, V{handlers(eaPrintBugReport)}},
+      {"print taken over", [](TISWException& e, HWND w) { e.PrintBugReport(w); }, eaPrintBugReport, V{handlers(eaPrintBugReport)}},
       // The box is asked to show the report; the handlers hear of it from the box.
-      {"show", &TISWException::ShowBugReport, eaHelp, V{"box " + std::to_string(WM_USER + 778)}},
-      {"continue", &TISWException::ContinueApplication, eaHelp, V{handlers(eaContinueApplication), closeBox}},
+      {"show", [](TISWException& e, HWND w) { e.ShowBugReport(w); }, eaHelp, V{"box " + std::to_string(WM_USER + 778)}},
+      {"continue", [](TISWException& e, HWND w) { e.ContinueApplication(w); }, eaHelp, V{handlers(eaContinueApplication), closeBox}},
       // A handler cannot keep the application from going on.
-      {"continue taken over", &TISWException::ContinueApplication, eaContinueApplication,
+      {"continue taken over", [](TISWException& e, HWND w) { e.ContinueApplication(w); }, eaContinueApplication,
        V{handlers(eaContinueApplication), closeBox}},
-      {"restart", &TISWException::RestartApplication, eaHelp, V{handlers(eaRestartApplication), closeBox, "restart"}},
+      {"restart", [](TISWException& e, HWND w) { e.RestartApplication(w); }, eaHelp, V{handlers(eaRestartApplication), closeBox, "restart"}},
       // The process and the box stay as they are.
-      {"restart taken over", &TISWException::RestartApplication, eaRestartApplication,
+      {"restart taken over", [](TISWException& e, HWND w) { e.RestartApplication(w); }, eaRestartApplication,
        V{handlers(eaRestartApplication)}},
-      {"close", &TISWException::CloseApplication, eaHelp, V{handlers(eaCloseApplication), closeBox, "close"}},
-      {"close taken over", &TISWException::CloseApplication, eaCloseApplication, V{handlers(eaCloseApplication)}},
+      {"close", [](TISWException& e, HWND w) { e.CloseApplication(w); }, eaHelp, V{handlers(eaCloseApplication), closeBox, "close"}},
+      {"close taken over", [](TISWException& e, HWND w) { e.CloseApplication(w); }, eaCloseApplication, V{handlers(eaCloseApplication)}},
+      // The settings' decision, told to the handlers before: no handler is asked again.
+      {"restart as decided", [](TISWException& e, HWND w) { e.RestartApplication(w, false); }, eaRestartApplication,
+       V{closeBox, "restart"}},
+      {"close as decided", [](TISWException& e, HWND w) { e.CloseApplication(w, false); }, eaCloseApplication,
+       V{closeBox, "close"}},
   };
   for (const auto& c : cases) {
     takenOver = c.TakenOver;
