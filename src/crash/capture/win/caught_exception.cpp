@@ -153,6 +153,14 @@ bool HandOver(TExceptionRequest& request) noexcept {
 
 }  // namespace
 
+void HandleReporterFault(const TCaughtException& caught) noexcept {
+  TExceptionRequest request;
+  std::memset(&request, 0, sizeof request);
+  FillRequest(caught, request);
+  request.ReporterFault = true;
+  ProcessException(request);
+}
+
 void HandleCaughtException(const TCaughtException& caught) noexcept {
   // An exception of the reporter's own thread is never reported: it would wait for itself.
   if (GetCurrentThreadId() == ExceptionThreadId()) return;

@@ -9,6 +9,7 @@
 #include "crash/dialog/row_colours.h"
 #include "crash/dialog/table_rows.h"
 #include "crash/process/win/folders.h"
+#include "crash/report/win/guarded_window_message.h"
 
 namespace palvetta {
 
@@ -136,8 +137,6 @@ TReportTabs::~TReportTabs() {
 }
 
 HWND TReportTabs::Handle() const { return FTabs; }
-
-int TReportTabs::Scaled(int pixels) const { return MulDiv(pixels, FDpi, 96); }
 
 void TReportTabs::UpdateException(std::shared_ptr<TISWException> exception) {
   const int previousTab = FTabs ? TabCtrl_GetCurSel(FTabs) : -1;
@@ -368,7 +367,7 @@ void TReportTabs::CopyReport() {
 
 LRESULT CALLBACK TReportTabs::TabsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<TReportTabs*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self->TabsMessage(message, wParam, lParam);
+  return GuardedWindowCall([&] { return self->TabsMessage(message, wParam, lParam); });
 }
 
 LRESULT TReportTabs::TabsMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -418,7 +417,7 @@ LRESULT TReportTabs::TabsMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TReportTabs::ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<TReportTabs*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self->ViewMessage(message, wParam, lParam);
+  return GuardedWindowCall([&] { return self->ViewMessage(message, wParam, lParam); });
 }
 
 LRESULT TReportTabs::ViewMessage(UINT message, WPARAM wParam, LPARAM lParam) {
