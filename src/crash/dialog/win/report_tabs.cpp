@@ -138,6 +138,22 @@ TReportTabs::~TReportTabs() {
 
 HWND TReportTabs::Handle() const { return FTabs; }
 
+bool TReportTabs::HeaderViewHeights(int& needed, int& has) const {
+  if (!FEdit || FColumns.empty() || FCurrentTab != 0) return false;
+  const int rows = ListView_GetItemCount(FEdit);
+  RECT first{};
+  if (rows == 0 || !ListView_GetItemRect(FEdit, 0, &first, LVIR_BOUNDS)) return false;
+  RECT client{};
+  GetClientRect(FEdit, &client);
+  // The rows start below the column header; the list's frame and a horizontal scroll bar
+  // take what the window has beyond its client area.
+  has = client.bottom - client.top;
+  needed = first.top + rows * (first.bottom - first.top);
+  return true;
+}
+
+int TReportTabs::Scaled(int pixels) const { return MulDiv(pixels, FDpi, 96); }
+
 void TReportTabs::UpdateException(std::shared_ptr<TISWException> exception) {
   const int previousTab = FTabs ? TabCtrl_GetCurSel(FTabs) : -1;
   FExc = std::move(exception);
