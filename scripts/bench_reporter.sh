@@ -3,7 +3,8 @@
 # build/bench-win, each against its reference in the same run:
 #   1. from a worker thread's access violation to its report file written, with the whole
 #      reporter and the shipped settings (nothing shown): one crash per process, against
-#      the goal of 1 s; then the same with 20 more threads waiting, all of them traced;
+#      the goal of 1 s; then the same with 20 and with 100 more threads waiting, all of
+#      them traced;
 #   2. a caught C++ throw with the reporter started (its wrapped __cxa_throw notes each
 #      throw) against the same program without the capture library: the time per throw
 #      and the ratio (goal: at most 2);
@@ -85,6 +86,8 @@ echo "=== fault to report file written (Wine), one crash per process, $runs runs
 measure_crashes 0
 echo "=== the same with 20 more threads waiting a few calls deep, all of them traced, $runs runs"
 measure_crashes 20
+echo "=== the same with 100 more threads waiting, $runs runs"
+measure_crashes 100
 
 echo "=== caught throw, reporter started against no reporter (Wine), $throws throws a run, $runs runs each"
 with_reporter() { figure throw_us "$WINE" "$build/tests/crash/capture/throw_cost_bench.exe" "$throws"; }

@@ -18,6 +18,7 @@ packages=(
   libcapstone-dev gcc-mingw-w64-i686-posix  # the disassembler's reference and its 32-bit corpus
   openssl osslsigncode  # throw-away certificates and signed installers for the update tests
   dnsmasq-base python3-dnslib  # DNS servers the mail-exchanger lookup asks in its tests
+  dns-root-data  # the root servers' addresses as the system knows them, against the lookup's own
   python3-aiosmtpd  # the SMTP servers the crash reporter's mail is sent to in tests
   python3-bugzilla  # a real BugZilla client, the cross-check of the tests' BugZilla fake
   "$@"

@@ -107,7 +107,7 @@ TButtonPlan PlanButtons(const TBoxMeasures& measures, TScale scale) {
 }
 
 int MaxClientHeight(const TBoxMeasures& measures) {
-  return measures.ScreenHeight - kCaptionsAboveScreenEnd * measures.CaptionHeight;
+  return BoxMaxClientHeight(measures.ScreenHeight, measures.CaptionHeight);
 }
 
 // Places the buttons from top (the first row) and answers the top below them.
@@ -201,6 +201,15 @@ int BoxWrapWidth(const TBoxMeasures& measures) {
   const TScale scale{measures.Dpi};
   const TButtonPlan plan = PlanButtons(measures, scale);
   return std::min(std::max(plan.Width, scale(kWideText)) - plan.TextSpace, measures.ScreenWidth * 2 / 3);
+}
+
+int BoxMaxClientHeight(int screenHeight, int captionHeight) {
+  return screenHeight - kCaptionsAboveScreenEnd * captionHeight;
+}
+
+int ReportAreaGrowth(int neededHeight, int viewHeight, int room) {
+  if (neededHeight <= viewHeight || neededHeight >= 2 * viewHeight) return 0;
+  return std::clamp(neededHeight - viewHeight, 0, std::max(room, 0));
 }
 
 TBoxLayout LayoutExceptionBox(const TBoxMeasures& measures) {

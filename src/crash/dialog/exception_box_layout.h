@@ -70,6 +70,13 @@ int BoxWrapWidth(const TBoxMeasures& measures);
 // The layout. A message too high for the screen is cut, so that the buttons stay on it.
 TBoxLayout LayoutExceptionBox(const TBoxMeasures& measures);
 
+// How much the report area grows once its header view is filled: by what the view lacks
+// to show every line, when it has less than it needs but more than half of it, and never
+// beyond room (what the screen leaves below the box's client height); 0 otherwise.
+int ReportAreaGrowth(int neededHeight, int viewHeight, int room);
+// The highest client height the box may have on that screen.
+int BoxMaxClientHeight(int screenHeight, int captionHeight);
+
 // What the auto-action rules and the settings make of the box's behaviour.
 struct TBoxRuleFacts {
   TBoxForm Form = bfFullBox;

@@ -37,6 +37,18 @@ constexpr char16_t kNoBreakSpace = u'\u00a0';
 // A generic part with more long lines than this many times fewer short ones is text.
 constexpr size_t kLongLine = 80;
 
+// A line that names a place in the listing ("public Unit.Function:", "loc_1400010a0:"):
+// neither an instruction (it begins with the address) nor a separator or an empty line.
+bool IsListingLabel(std::u16string_view line) {
+  if (line.empty() || StartsWith(line, u"; --")) return false;
+  if (line.size() <= static_cast<size_t>(kAddressDigits) || line[kAddressDigits] != u' ') return true;
+  for (const char16_t c : line.substr(0, kAddressDigits)) {
+    const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    if (!hex) return true;
+  }
+  return false;
+}
+
 TReportTable TableOf(std::u16string_view text, std::u16string_view header, bool fixedPitch) {
   TReportTable table;
   table.Text = text;
@@ -105,7 +117,15 @@ TReportTable FormatDisassemblyTable(std::u16string_view text) {
   TReportTable table =
       TableOf(text, lineColumn ? u"address|line|asm code|comments" : u"address|asm code|comments", true);
   table.Items = BuildRows(commented, boundaries, table.Columns.size());
-  for (TItem& row : table.Items) {
+  const std::vector<std::u16string_view> lines = TextLines(commented);
+  for (size_t index = 0; index < table.Items.size(); ++index) {
+    TItem& row = table.Items[index];
+    // A label has no address to split off: a cut at the columns would take a character
+    // of its name. It stands whole in the code column.
+    if (index < lines.size() && IsListingLabel(lines[index])) {
+      row.Captions = std::u16string(boundaries.size(), u'\t') + std::u16string(lines[index]);
+      continue;
+    }
     if (mark != std::u16string_view::npos && mark < row.Captions.size()) {
       char16_t& marked = row.Captions[mark];
       if (marked == u'>') row.ForceColor = kFaultRowColour;

@@ -21,7 +21,6 @@ class TStackwardException : public std::exception {
   std::string Message;
   int HelpContext = 0;
   std::unique_ptr<TStackwardException> InnerException;
-  void* StackInfo = nullptr;
   bool AcquireInnerException = false;
 };
 

@@ -182,7 +182,7 @@ using TSWKindShow = TSWShowSetting;
 
 // Keys with no accessor of their own in the interfaces: read by the ones built on them
 // (LinkInSettings, LinkInMapFile, CrashOnOverrun, the version text, the lists, the
-// plug-ins) or not yet read at all (the assistants).
+// plug-ins, and GetAssistant, which finds an assistant's pages in Assistant1..3).
 #define PALVETTA_SW_OTHER_KEYS(X)                           \
   X(NoSettings, "NoSettings", Bool, true)                   \
   X(MinDebugInfo, "MinDebugInfo", Text, kNoDefault)         \

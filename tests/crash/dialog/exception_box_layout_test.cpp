@@ -231,6 +231,25 @@ TEST(BoxRules, ClosingTheWindowAlwaysEndsTheBox) {
   for (const auto& c : cases) EXPECT_EQ(CloseActionOf(c.Facts, c.FocusedButton), c.Expected) << c.Case;
 }
 
+TEST(ReportArea, GrowsForAHeaderViewThatLacksLessThanItHas) {
+  const struct {
+    const char* Case;
+    int Needed;
+    int Has;
+    int Room;
+    int Growth;
+  } cases[] = {
+      {"fits", 400, 440, 300, 0},
+      {"exactly fits", 440, 440, 300, 0},
+      {"lacks a little", 500, 440, 300, 60},
+      {"just under twice", 879, 440, 500, 439},
+      {"twice or more: scrolls instead", 880, 440, 500, 0},
+      {"no more than the screen leaves", 600, 440, 100, 100},
+      {"a box already at the screen's end", 600, 440, -20, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportAreaGrowth(c.Needed, c.Has, c.Room), c.Growth) << c.Case;
+}
+
 TEST(Countdown, TheLineCrossesTheButtonInTheDelay) {
   const struct {
     uint32_t ElapsedMs;

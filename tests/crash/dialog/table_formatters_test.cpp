@@ -129,6 +129,33 @@ TEST(DisassemblyTable, NoMarkInTheFirstLinesGivesOnlyTheAddressColumn) {
   EXPECT_EQ(RowCells(table, 0), (TCells{u"0000000140001000", u"12  sub     rsp, $28", u""}));
 }
 
+TEST(DisassemblyTable, ALabelStandsWholeInTheCodeColumn) {
+  const struct {
+    const char* Case;
+    std::u16string Text;
+    size_t Row;
+    TCells Label;
+  } cases[] = {
+      {"with line numbers",
+       u"public kernel32.BaseThreadInitThunk:  ; function entry point\r\n"
+       u"000000007b62d1d0 12   push    rbx\r\n"
+       u"000000007b62d1d1    > sub     rsp, $20",
+       0,
+       {u"", u"", u"public kernel32.BaseThreadInitThunk:", u"; function entry point"}},
+      {"without line numbers",
+       u"public kernel32.BaseThreadInitThunk:\r\n"
+       u"000000007b62d1d0 > push    rbx",
+       0,
+       {u"", u"public kernel32.BaseThreadInitThunk:", u""}},
+      {"a jump target", u"0000000140001000 > jmp     loc_140001010\r\nloc_140001010:", 1, {u"", u"loc_140001010:", u""}},
+  };
+  for (const auto& c : cases) {
+    const TReportTable table = FormatDisassemblyTable(c.Text);
+    EXPECT_EQ(RowCells(table, c.Row), c.Label) << c.Case;
+    EXPECT_EQ(table.Items.at(c.Row).ForceColor, 0u) << c.Case;
+  }
+}
+
 TEST_F(RecordedSections, HardwareIsAFixedPitchTreeOfPlusAndMinusLines) {
   const TReportTable table = FormatGenericTable(Section(u"hardware"));
   ASSERT_TRUE(table.IsList());

@@ -13,7 +13,7 @@
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_start.h"
-#include "crash/process/win/thread_except_state.h"
+#include "crash/process/win/live_object.h"
 
 // Everything here runs on the crashed thread: no heap and no C++ exceptions until the
 // request is in the pipe.
@@ -154,6 +154,14 @@ bool HandOver(TExceptionRequest& request) noexcept {
 
 }  // namespace
 
+void HandleReporterFault(const TCaughtException& caught) noexcept {
+  TExceptionRequest request;
+  std::memset(&request, 0, sizeof request);
+  FillRequest(caught, request);
+  request.ReporterFault = true;
+  ProcessException(request);
+}
+
 void HandleCaughtException(const TCaughtException& caught) noexcept {
   // An exception of the reporter's own thread is never reported: it would wait for itself.
   if (GetCurrentThreadId() == ExceptionThreadId()) return;
@@ -170,7 +178,6 @@ void HandleCaughtException(const TCaughtException& caught) noexcept {
   const bool handedOver = ExceptionThreadId() != 0 && !LoaderLockBusy(kLoaderLockWaitMs) && HandOver(request);
   if (!handedOver) ProcessException(request);
   MarkExceptionHandling(false);
-  ClearThreadExceptState();
   MakeEmergencyReserve();
 }
 

@@ -45,6 +45,11 @@ struct TCaughtException {
 // restart).
 void HandleCaughtException(const TCaughtException& caught) noexcept;
 
+// A fault the reporter's own windows caught (window_faults.h), on the thread that shows
+// them, which may be the exception thread itself: processed right here, its report
+// saved as the settings say, nothing shown.
+void HandleReporterFault(const TCaughtException& caught) noexcept;
+
 // The exception thread and its pipe: started first thing by the reporter's start-up,
 // stopped last by its shut-down.
 bool StartExceptionThread() noexcept;

@@ -17,6 +17,7 @@
 #include "crash/capture/win/throw_records.h"
 #include "crash/capture/win/unhandled_filter.h"
 #include "crash/capture/win/vectored_handler.h"
+#include "crash/capture/win/window_fault_report.h"
 #include "crash/delivery/win/background_sends.h"
 #include "crash/disasm/function_listing.h"
 #include "crash/process/win/folders.h"
@@ -60,6 +61,7 @@ void InitCrashReporter() {
   // The exception thread first: every hook hands its exceptions to it.
   if (!StartExceptionThread()) return;
   SetCaughtExceptionSink(&HandleCaughtException);
+  InstallWindowFaultReport();
   SetThrowRecording(true);
   InstallVectoredHandler();
   InstallUnhandledFilter();
@@ -92,6 +94,7 @@ void ShutdownCrashReporter() {
     RemoveVectoredHandler();
     SetThrowRecording(false);
     SetCaughtExceptionSink(nullptr);
+    RemoveWindowFaultReport();
     StopExceptionThread();
     ReleaseEmergencyReserve();
   }

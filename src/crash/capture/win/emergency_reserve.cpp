@@ -13,28 +13,39 @@ constexpr size_t kCommittedCount = 4;
 constexpr size_t kCommittedSize = 512 * 1024;
 
 void* gRanges[kReservedCount + kCommittedCount] = {};
-volatile LONG gBusy = 0;
+SRWLOCK gLock = SRWLOCK_INIT;
+volatile DWORD gOwner = 0;
 
-// One thread at a time changes the reserve; the others skip, the reserve being one.
-class TReserveTurn {
+// One thread at a time changes the reserve: a thread that needs it given back waits for
+// one that is making it, or the crashed thread would go on without the memory. A thread
+// that faults while it changes the reserve passes (the lock would wait for itself); the
+// reserve then stays as the interrupted change left it.
+class TReserveLock {
  public:
-  TReserveTurn() noexcept : FHeld(InterlockedCompareExchange(&gBusy, 1, 0) == 0) {}
-  ~TReserveTurn() {
-    if (FHeld) InterlockedExchange(&gBusy, 0);
+  TReserveLock() noexcept {
+    if (gOwner == GetCurrentThreadId()) return;
+    AcquireSRWLockExclusive(&gLock);
+    gOwner = GetCurrentThreadId();
+    FHeld = true;
   }
-  TReserveTurn(const TReserveTurn&) = delete;
-  TReserveTurn& operator=(const TReserveTurn&) = delete;
+  ~TReserveLock() {
+    if (!FHeld) return;
+    gOwner = 0;
+    ReleaseSRWLockExclusive(&gLock);
+  }
+  TReserveLock(const TReserveLock&) = delete;
+  TReserveLock& operator=(const TReserveLock&) = delete;
   bool Held() const noexcept { return FHeld; }
 
  private:
-  bool FHeld;
+  bool FHeld = false;
 };
 
 }  // namespace
 
 void MakeEmergencyReserve() noexcept {
-  const TReserveTurn turn;
-  if (!turn.Held()) return;
+  const TReserveLock lock;
+  if (!lock.Held()) return;
   for (size_t i = 0; i < kReservedCount + kCommittedCount; ++i) {
     if (gRanges[i]) continue;
     const bool reserved = i < kReservedCount;
@@ -44,12 +55,20 @@ void MakeEmergencyReserve() noexcept {
 }
 
 void ReleaseEmergencyReserve() noexcept {
-  const TReserveTurn turn;
-  if (!turn.Held()) return;
+  const TReserveLock lock;
+  if (!lock.Held()) return;
   for (void*& range : gRanges) {
     if (range) VirtualFree(range, 0, MEM_RELEASE);
     range = nullptr;
   }
+}
+
+size_t EmergencyReserveBytes() noexcept {
+  size_t bytes = 0;
+  for (size_t i = 0; i < kReservedCount + kCommittedCount; ++i) {
+    if (gRanges[i]) bytes += i < kReservedCount ? kReservedSize : kCommittedSize;
+  }
+  return bytes;
 }
 
 }  // namespace palvetta

@@ -71,6 +71,11 @@ void PrintExceptionReport(const std::shared_ptr<TISWException>& exception, HWND 
   PrintReport(report, screenshot, parent, exception.get());
 }
 
+void FireExceptionHandlers(const std::shared_ptr<TISWException>& exception) {
+  bool handled = false;
+  RunExceptHandlers(nullptr, heException, eaContinueApplication, handled, exception);
+}
+
 }  // namespace
 
 TDecisionFacts DecisionFactsOf(TISWException& exception) {
@@ -88,10 +93,10 @@ void CarryOut(TISWException& exception, TAfterException decision) {
     case TAfterException::Continue:
       break;
     case TAfterException::Restart:
-      exception.RestartApplication();
+      exception.RestartApplication(nullptr, false);
       break;
     case TAfterException::Close:
-      exception.CloseApplication();
+      exception.CloseApplication(nullptr, false);
       break;
   }
 }
@@ -106,6 +111,7 @@ TExceptionActions PresenterActions() {
   actions.SendReport = &SendFromBox;
   actions.SaveReport = &SaveFromBox;
   actions.PrintReport = &PrintExceptionReport;
+  actions.FireHandlers = &FireExceptionHandlers;
   return actions;
 }
 

@@ -39,6 +39,9 @@ struct TExceptionRequest {
   // The first inner exception's throw record, which the reported object or the crashed
   // thread's handling keeps; nullptr: none.
   const TThrowRecord* Inner;
+  // A fault of the reporter's own window, processed where it happened: reported without
+  // showing anything, pausing threads or deciding the program's fate.
+  bool ReporterFault;
 };
 
 // Creates the pipe and its data event.

@@ -101,6 +101,15 @@ void OfferToHandlers(const std::shared_ptr<TISWException>& exception, THandlerEv
   RunGuarded([&] { RunExceptHandlers(nullptr, event, eaContinueApplication, handled, exception); });
 }
 
+// The reporter's own fault shows nothing (the faulty window may be the box), pauses
+// nothing and takes no picture of the reporter's windows; its report is saved as any.
+void QuietForReporterFault(TISWException& exception) {
+  exception.SetShowSetting(ssNothing);
+  exception.SetSuspendThreads(false);
+  exception.SetCreateScreenShot(false);
+  exception.SetAppendScreenShot(false);
+}
+
 // Only the threads of the program that carries the reporter are paused.
 bool ReporterInProgram() { return OwnModule() == GetModuleHandleW(nullptr); }
 
@@ -134,9 +143,11 @@ void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool wai
 }
 
 void ProcessException(const TExceptionRequest& request) noexcept {
-  RunGuarded([] { DeleteReportTempFolder(); });
+  // The reporter's own fault comes while an exception's files may be in use.
+  if (!request.ReporterFault) RunGuarded([] { DeleteReportTempFolder(); });
   std::shared_ptr<TISWException> exception;
   if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
+  if (request.ReporterFault) RunGuarded([&] { QuietForReporterFault(*exception); });
   // A hidden exception is reported only when one of its handlers asks for it.
   bool handled = false;
   RunGuarded([&] {
@@ -144,7 +155,7 @@ void ProcessException(const TExceptionRequest& request) noexcept {
     if (exception->GetExceptType() == etHidden) {
       handled = true;
       OfferToHandlers(exception, heHiddenException, handled);
-    } else {
+    } else if (!request.ReporterFault) {
       NoteExceptionTime(SecondsNow());
     }
   });
@@ -180,10 +191,8 @@ void ProcessException(const TExceptionRequest& request) noexcept {
     });
     RunGuarded([&] { exception->Show(); });
   }
-  if (!handled || !continuable) {
-    RunGuarded([&] { DecideAutomatically(exception); });
-    if (!handled) FinishPendingWork(exception, false);
-  }
+  if ((!handled || !continuable) && !request.ReporterFault) RunGuarded([&] { DecideAutomatically(exception); });
+  if (!handled) FinishPendingWork(exception, false);
   ResetFreezeMisses();
   if (paused) RunGuarded([] { PauseOtherThreads(false, 0); });
   RunGuarded([&] { exception.reset(); });

@@ -6,7 +6,6 @@
 #include "crash/capture/win/frame_unwind.h"
 #include "crash/process/win/import_patch.h"
 #include "crash/process/win/process_facts.h"
-#include "crash/process/win/thread_except_state.h"
 #include "crash/process/win/thread_names.h"
 
 // std::thread's start in the C++ run time (libstdc++), by its linker name: the routine is
@@ -114,7 +113,6 @@ BOOL WINAPI HookedQueueUserWorkItem(LPTHREAD_START_ROUTINE routine, PVOID contex
 void NTAPI ThreadTlsCallback(void*, DWORD reason, void*) {
   if (reason != DLL_THREAD_DETACH || !gTracking) return;
   ForgetThread(GetCurrentThreadId());
-  ClearThreadExceptState();
 }
 
 }  // namespace

@@ -121,14 +121,17 @@ class TExceptionBox {
   void ChooseButtons();
   std::u16string MessageText();
   TBoxLayout Measure(const std::u16string& text);
-  void CreateControls(const TBoxLayout& layout, const std::u16string& text);
+  // The report area may grow the layout's client height.
+  void CreateControls(TBoxLayout& layout, const std::u16string& text);
   HWND CreateButton(int index, const TBoxRect& rect, bool defaultButton);
   void PlaceWindow(const TBoxLayout& layout);
   void StartCountdown();
   // The report's tabs in the area the layout left below the maker label (full box with
   // the report only): they follow the report on kBoxReportChanged, take their WM_NOTIFY,
   // grow with the box and go before its window.
-  void CreateReportTabs();
+  // The report's tabs in FReportArea; the area grows (and with it the client height) so
+  // that the header shows whole, as far as ReportAreaGrowth allows.
+  void CreateReportTabs(int& clientHeight);
   bool IsInReportTabs(HWND window) const;
 
   int ButtonIndexOf(HWND window) const;
@@ -263,7 +266,7 @@ HWND TExceptionBox::CreateButton(int index, const TBoxRect& rect, bool defaultBu
   return button;
 }
 
-void TExceptionBox::CreateControls(const TBoxLayout& layout, const std::u16string& text) {
+void TExceptionBox::CreateControls(TBoxLayout& layout, const std::u16string& text) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!FImages[biBig].Empty()) {
     const TBoxRect& icon = layout.Icon;
@@ -285,13 +288,25 @@ void TExceptionBox::CreateControls(const TBoxLayout& layout, const std::u16strin
   if (FShowsReport) {
     const TBoxRect& report = layout.Report;
     FReportArea = {report.Left, report.Top, report.Left + report.Width, report.Top + report.Height};
-    CreateReportTabs();
+    CreateReportTabs(layout.ClientHeight);
   }
 }
 
-void TExceptionBox::CreateReportTabs() {
+void TExceptionBox::CreateReportTabs(int& clientHeight) {
   FTabs = std::make_unique<TReportTabs>(FMainWnd, FReportArea);
   FTabs->UpdateException(FExc);
+  int needed = 0;
+  int has = 0;
+  if (!FTabs->HeaderViewHeights(needed, has)) return;
+  const int room = BoxMaxClientHeight(GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_CYCAPTION)) - clientHeight;
+  const int growth = ReportAreaGrowth(needed, has, room);
+  if (growth <= 0) return;
+  FReportArea.bottom += growth;
+  clientHeight += growth;
+  RECT tabs{};
+  GetWindowRect(FTabs->Handle(), &tabs);
+  SetWindowPos(FTabs->Handle(), nullptr, 0, 0, tabs.right - tabs.left, tabs.bottom - tabs.top + growth,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TExceptionBox::IsInReportTabs(HWND window) const {
@@ -360,7 +375,7 @@ bool TExceptionBox::Create(bool beep) {
   const HMODULE images = module ? reinterpret_cast<HMODULE>(module) : GetModuleHandleW(nullptr);
   for (int index = 0; index < kBoxImageCount; ++index) FImages[index] = LoadBoxImage(images, index);
 
-  const TBoxLayout layout = Measure(text);
+  TBoxLayout layout = Measure(text);
   FCanvas.CreateBitmap(layout.DrawingWidth, layout.ButtonHeight);
   if (FIconCanvas.Create(FFont1.Get())) FIconCanvas.CreateBitmap(layout.Icon.Width, layout.Icon.Height);
   CreateControls(layout, text);

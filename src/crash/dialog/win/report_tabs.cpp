@@ -9,6 +9,7 @@
 #include "crash/dialog/row_colours.h"
 #include "crash/dialog/table_rows.h"
 #include "crash/process/win/folders.h"
+#include "crash/report/win/guarded_window_message.h"
 
 namespace palvetta {
 
@@ -136,6 +137,20 @@ TReportTabs::~TReportTabs() {
 }
 
 HWND TReportTabs::Handle() const { return FTabs; }
+
+bool TReportTabs::HeaderViewHeights(int& needed, int& has) const {
+  if (!FEdit || FColumns.empty() || FCurrentTab != 0) return false;
+  const int rows = ListView_GetItemCount(FEdit);
+  RECT first{};
+  if (rows == 0 || !ListView_GetItemRect(FEdit, 0, &first, LVIR_BOUNDS)) return false;
+  RECT client{};
+  GetClientRect(FEdit, &client);
+  // The rows start below the column header; the list's frame and a horizontal scroll bar
+  // take what the window has beyond its client area.
+  has = client.bottom - client.top;
+  needed = first.top + rows * (first.bottom - first.top);
+  return true;
+}
 
 int TReportTabs::Scaled(int pixels) const { return MulDiv(pixels, FDpi, 96); }
 
@@ -368,7 +383,7 @@ void TReportTabs::CopyReport() {
 
 LRESULT CALLBACK TReportTabs::TabsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<TReportTabs*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self->TabsMessage(message, wParam, lParam);
+  return GuardedWindowCall([&] { return self->TabsMessage(message, wParam, lParam); });
 }
 
 LRESULT TReportTabs::TabsMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -418,7 +433,7 @@ LRESULT TReportTabs::TabsMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TReportTabs::ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<TReportTabs*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self->ViewMessage(message, wParam, lParam);
+  return GuardedWindowCall([&] { return self->ViewMessage(message, wParam, lParam); });
 }
 
 LRESULT TReportTabs::ViewMessage(UINT message, WPARAM wParam, LPARAM lParam) {

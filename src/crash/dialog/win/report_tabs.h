@@ -39,6 +39,9 @@ class TReportTabs {
   // WM_NOTIFY from the tab control (a tab change); true when handled, with its result.
   bool HandleNotify(const NMHDR& header, LRESULT& result);
   HWND Handle() const;
+  // While the header is shown as a list: the height its view needs to show every row, and
+  // the height it has; false for any other view.
+  bool HeaderViewHeights(int& needed, int& has) const;
 
  private:
   static LRESULT CALLBACK TabsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

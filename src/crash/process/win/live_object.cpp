@@ -7,14 +7,12 @@
 #include <stdexcept>
 
 #include "crash/process/exception_class.h"
-#include "crash/process/stackward_exception.h"
 #include "system/win/system_info.h"
 
 namespace palvetta {
 namespace {
 
 constexpr size_t kLongestTypeName = 4096;
-constexpr unsigned char kStackInfoMarker[8] = {0x34, 0x64, 0x77, 0x6B, 0x63, 0x61, 0x74, 0x53};
 
 const void* VirtualTableOf(const std::type_info& type) {
   const void* table = nullptr;
@@ -67,16 +65,15 @@ bool IsObjectOfClass(const void* object, std::string_view className) {
   return type && IsClassOrAncestor(*type, className);
 }
 
-bool HasReporterStackInfo(const void* object, const std::type_info* type) noexcept {
-  const auto* exception = dynamic_cast<const TStackwardException*>(AsStdException(object, type));
-  if (!exception || !exception->StackInfo) return false;
-  unsigned char marker[sizeof kStackInfoMarker] = {};
-  SIZE_T read = 0;
-  if (!ReadProcessMemory(GetCurrentProcess(), exception->StackInfo, marker, sizeof marker, &read) ||
-      read != sizeof marker) {
-    return false;
+void CompleteExceptInfo(TExceptInfo& info) noexcept {
+  if (!info.Object) return;
+  const std::type_info* type = DynamicTypeOf(info.Object);
+  if (!type) {
+    info.Object = nullptr;
+    info.Type = nullptr;
+  } else if (!info.Type) {
+    info.Type = type;
   }
-  return std::memcmp(marker, kStackInfoMarker, sizeof marker) == 0;
 }
 
 }  // namespace palvetta

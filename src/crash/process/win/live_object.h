@@ -3,6 +3,8 @@
 // faulting on a bad pointer: the counterpart of a class check for the objects the
 // reporter is handed (exception objects, mostly).
 
+#include <windows.h>
+
 #include <string_view>
 #include <typeinfo>
 
@@ -18,8 +20,14 @@ const std::type_info* DynamicTypeOf(const void* object) noexcept;
 bool IsObject(const void* object) noexcept;
 bool IsObjectOfClass(const void* object, std::string_view className);
 
-// Whether the exception object is the reporter's own and carries a stack record the
-// reporter made (its marker read without faulting).
-bool HasReporterStackInfo(const void* object, const std::type_info* type) noexcept;
+// What a hook knows of an exception object: CompleteExceptInfo drops an object that is no
+// live object and takes the type from a live one.
+struct TExceptInfo {
+  const void* Object = nullptr;
+  const std::type_info* Type = nullptr;
+  const void* Address = nullptr;
+  const CONTEXT* Context = nullptr;
+};
+void CompleteExceptInfo(TExceptInfo& info) noexcept;
 
 }  // namespace palvetta

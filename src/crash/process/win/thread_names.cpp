@@ -42,6 +42,26 @@ constexpr DWORD kThreadAccess = SYNCHRONIZE | THREAD_QUERY_INFORMATION;
 
 TScopedKernelHandle gMapping;
 TSharedThreadNames* gShared = nullptr;
+// Held shared while the block is used, exclusively while it is joined or left: a thread
+// that ends while the reporter shuts down must find the block mapped or gone, never half
+// gone. Once left, the registry takes no more changes.
+SRWLOCK gSharedLock = SRWLOCK_INIT;
+
+class TSharedUse {
+ public:
+  TSharedUse() noexcept { AcquireSRWLockShared(&gSharedLock); }
+  ~TSharedUse() { ReleaseSRWLockShared(&gSharedLock); }
+  TSharedUse(const TSharedUse&) = delete;
+  TSharedUse& operator=(const TSharedUse&) = delete;
+};
+
+class TSharedChange {
+ public:
+  TSharedChange() noexcept { AcquireSRWLockExclusive(&gSharedLock); }
+  ~TSharedChange() { ReleaseSRWLockExclusive(&gSharedLock); }
+  TSharedChange(const TSharedChange&) = delete;
+  TSharedChange& operator=(const TSharedChange&) = delete;
+};
 
 // Whether the entry's block reaches to the end of the field at the offset.
 bool EntryHas(const TThreadEntry* entry, size_t fieldOffset) {
@@ -173,6 +193,7 @@ void NameThreadInDebugger(DWORD threadId, std::u16string_view name) {
 }  // namespace
 
 bool AttachThreadNames() {
+  const TSharedChange change;
   if (gShared) return true;
   TSharedSecurity security;
   InitSharedSecurityAttributes(security);
@@ -194,15 +215,20 @@ bool AttachThreadNames() {
 }
 
 void DetachThreadNames() {
+  const TSharedChange change;
   if (!gShared) return;
-  if (InterlockedDecrement64(&gShared->UseCount) == 0) {
-    {
-      TListMutex lock(INFINITE);
-      while (TThreadEntry* entry = gShared->Head) {
-        gShared->Head = entry->Next;
-        FreeEntry(entry, true);
-      }
+  bool last = false;
+  {
+    // A thread of another module may be changing the list.
+    TListMutex lock(INFINITE);
+    last = InterlockedDecrement64(&gShared->UseCount) == 0;
+    while (last && gShared->Head) {
+      TThreadEntry* entry = gShared->Head;
+      gShared->Head = entry->Next;
+      FreeEntry(entry, true);
     }
+  }
+  if (last) {
     CloseHandle(InterlockedExchangePointer(&gShared->ListMutex, nullptr));
     CloseHandle(InterlockedExchangePointer(&gShared->FreezeMutex, nullptr));
   }
@@ -213,6 +239,7 @@ void DetachThreadNames() {
 
 void SetThreadEntry(DWORD threadId, HANDLE thread, std::u16string_view name, DWORD creatorThreadId,
                     const void* creatorAddress, std::u16string_view className) {
+  const TSharedUse use;
   TListMutex lock(INFINITE);
   if (!lock.Held()) return;
   TThreadEntry* old = Unlink(threadId);
@@ -260,6 +287,7 @@ TThreadCaption ThreadCaption(DWORD threadId, bool raw) {
   std::u16string name;
   std::u16string className;
   {
+    const TSharedUse use;
     TListMutex lock(kCaptionWaitMs);
     if (!lock.Held()) {
       caption.Caption = u"thread " + CardToHexPadW(threadId);
@@ -281,9 +309,13 @@ TThreadCaption ThreadCaption(DWORD threadId, bool raw) {
   return caption;
 }
 
-HANDLE FreezeWatchMutex() noexcept { return gShared ? gShared->FreezeMutex : nullptr; }
+HANDLE FreezeWatchMutex() noexcept {
+  const TSharedUse use;
+  return gShared ? gShared->FreezeMutex : nullptr;
+}
 
 std::u16string RegisteredThreadName(DWORD threadId) {
+  const TSharedUse use;
   TListMutex lock(kCaptionWaitMs);
   if (!lock.Held()) return {};
   for (const TThreadEntry* entry = gShared->Head; entry; entry = entry->Next) {

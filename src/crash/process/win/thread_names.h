@@ -14,7 +14,8 @@ namespace palvetta {
 // Joins this module to the process's registry, making it when this module is the first;
 // false when the mapping cannot be had. Every other call does nothing until then.
 bool AttachThreadNames();
-// Leaves the registry; the last module to leave frees the entries.
+// Leaves the registry, waiting for a change in progress; the last module to leave frees
+// the entries. Changes asked for afterwards (a thread ending late) are ignored.
 void DetachThreadNames();
 
 // Registers, changes or removes a thread's entry. A call with any of name, creator

@@ -76,14 +76,14 @@ void TISWException::ContinueApplication(HWND parent) {
   CloseBox(parent);
 }
 
-void TISWException::RestartApplication(HWND parent) {
-  if (RunActionHandlers(eaRestartApplication, parent)) return;
+void TISWException::RestartApplication(HWND parent, bool askHandlers) {
+  if (askHandlers && RunActionHandlers(eaRestartApplication, parent)) return;
   CloseBox(parent);
   if (const auto restart = InstalledActions().Restart) restart(shared_from_this());
 }
 
-void TISWException::CloseApplication(HWND parent) {
-  if (RunActionHandlers(eaCloseApplication, parent)) return;
+void TISWException::CloseApplication(HWND parent, bool askHandlers) {
+  if (askHandlers && RunActionHandlers(eaCloseApplication, parent)) return;
   CloseBox(parent);
   if (const auto close = InstalledActions().Close) close(shared_from_this());
 }

@@ -91,7 +91,7 @@ std::u16string RegisteredOwnerText() {
 
 std::u16string SystemLanguageText() {
   wchar_t language[128];
-  if (!GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_SLANGUAGE, language, 128)) return {};
+  if (!GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLISHLANGUAGENAME, language, 128)) return {};
   return FromWide(language);
 }
 

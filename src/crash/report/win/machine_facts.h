@@ -15,6 +15,7 @@ std::u16string RemoteClientName();
 std::u16string UserNameText();
 // The registered owner, and " / " and the organisation when there is one.
 std::u16string RegisteredOwnerText();
+// The system default locale's language by its English name ("German", not "Deutsch").
 std::u16string SystemLanguageText();
 int ProcessorCount();
 std::u16string ProcessorName();

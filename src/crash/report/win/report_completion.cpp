@@ -19,6 +19,9 @@ namespace palvetta {
 namespace {
 
 constexpr size_t kMaxCapturedFrames = 1024;
+// The longest the report's reader waits for the next sections while further threads are
+// traced.
+constexpr ULONGLONG kSectionBatchMs = 100;
 
 // Hardware faults stop at the faulting instruction itself; a raised exception's address
 // lies in the raising routine, which the trace replaces by the call of it.
@@ -127,6 +130,8 @@ void TISWException::CompleteBugReportSteps() {
     }
     entries = FThreadStacks;
   }
+  // The threads stand still while they are traced: one picture of the memory serves all.
+  const TTraceSeries series;
   TCallstackCrc crc;
   std::vector<std::string> debugInfo;
   // Stacks of the other threads captured while the plug-ins' texts are made; an entry
@@ -197,6 +202,11 @@ void TISWException::CompleteBugReportSteps() {
   if (!FAbortCompleteThread) plugins = StartPluginTexts();
   CaptureOtherStacks(entries, captures, captured, FAbortCompleteThread);
   if (plugins) SetPluginSections(*plugins);
+  // The other threads' sections are announced in batches: each announcement assembles
+  // the whole report for the callbacks, and one per thread made the report's time grow
+  // with the square of the threads.
+  ULONGLONG batchStart = GetTickCount64();
+  BeginUpdate();
   for (size_t index = 1; index < entries.size() && !FAbortCompleteThread; ++index) {
     uint64_t entryStart = 0;
     uint64_t entryLocation = 0;
@@ -204,7 +214,13 @@ void TISWException::CompleteBugReportSteps() {
     if (entries[index].InnerExceptNo > 0 && static_cast<size_t>(entries[index].InnerExceptNo) == FInner.size()) {
       disassembly(entryStart, entryLocation);
     }
+    if (GetTickCount64() - batchStart >= kSectionBatchMs) {
+      EndUpdate();
+      BeginUpdate();
+      batchStart = GetTickCount64();
+    }
   }
+  EndUpdate();
   if (FAbortCompleteThread) return;
 
   FCallstackCrc[0] = crc.Values[0];
@@ -221,8 +237,14 @@ void TISWException::CompleteBugReportSteps() {
   });
   FComplete = true;
   EndUpdate();
-  // Someone still holds the object (besides a completion thread's own reference).
-  if (FPhase == epPostProcessing && weak_from_this().use_count() > 1) SetPhase(epCompleteReport);
+  // Someone still holds the object (besides a completion thread's own reference): the
+  // handlers waiting for the complete report learn of it now.
+  const long ownReference = GetCurrentThreadId() == FCompleteTid ? 1 : 0;
+  TExceptPhase postProcessing = epPostProcessing;
+  if (weak_from_this().use_count() > ownReference &&
+      FPhase.compare_exchange_strong(postProcessing, epCompleteReport)) {
+    if (const auto fire = GetExceptionActions().FireHandlers) fire(shared_from_this());
+  }
 }
 
 }  // namespace palvetta

@@ -13,6 +13,7 @@ namespace {
 struct TGuardFrame {
   CONTEXT Resume;
   TGuardFrame* Outer;
+  TStepFault* Fault;  // where the fault's record and context go, if anywhere
   volatile bool Faulted;
   volatile uint64_t FaultAddress;
 };
@@ -31,6 +32,12 @@ LONG CALLBACK GuardHandler(EXCEPTION_POINTERS* info) {
   if (!frame || frame->Faulted) return EXCEPTION_CONTINUE_SEARCH;
   frame->Faulted = true;
   frame->FaultAddress = reinterpret_cast<uint64_t>(info->ExceptionRecord->ExceptionAddress);
+  if (TStepFault* fault = frame->Fault; fault && fault->Record && fault->Context) {
+    *fault->Record = *info->ExceptionRecord;
+    fault->Record->ExceptionRecord = nullptr;
+    *fault->Context = *info->ContextRecord;
+    fault->Captured = true;
+  }
   *info->ContextRecord = frame->Resume;
   return EXCEPTION_CONTINUE_EXECUTION;
 }
@@ -73,6 +80,7 @@ bool InsideGuardedStep() noexcept {
   // Read from memory after the resume: registers hold what they held at the capture.
   TGuardFrame* volatile frame = &storage;
   frame->Outer = static_cast<TGuardFrame*>(TlsGetValue(gGuardSlot));
+  frame->Fault = fault;
   RtlCaptureContext(&frame->Resume);
   // A fault resumes here with Faulted set.
   if (!frame->Faulted) {

@@ -4,14 +4,20 @@
 // the step failed and where, and goes on with the next one. Guards nest. For the
 // reporter's threads: the step may have left its locks held and its memory leaked.
 
+#include <windows.h>
+
 #include <cstdint>
 #include <utility>
 
 namespace palvetta {
 
-// What a failed step left: the address of the fault, 0 for a C++ exception.
+// What a failed step left: the address of the fault, 0 for a C++ exception. With Record
+// and Context set, a fault's record and context are copied there and Captured set.
 struct TStepFault {
   uint64_t Address = 0;
+  EXCEPTION_RECORD* Record = nullptr;
+  CONTEXT* Context = nullptr;
+  bool Captured = false;
 };
 
 using TGuardedStep = void (*)(void* context);

@@ -87,6 +87,9 @@ struct TExceptionActions {
   std::function<void(const std::shared_ptr<TISWException>&, HWND)> SendReport;
   std::function<void(const std::shared_ptr<TISWException>&, HWND)> SaveReport;
   std::function<void(const std::shared_ptr<TISWException>&, HWND)> PrintReport;
+  // Offers the exception to the exception handlers of its phase now (the completed
+  // report's phase, from the completion).
+  std::function<void(const std::shared_ptr<TISWException>&)> FireHandlers;
 };
 void SetExceptionActions(const TExceptionActions& actions);
 TExceptionActions GetExceptionActions();
@@ -217,10 +220,12 @@ class TISWException final : public TISWSettings,
   void SaveBugReport(HWND parent);
   void PrintBugReport(HWND parent);
   // Each ends the box first; restart and close then finish the pending work and restart
-  // or end the process, and do not return when they succeed.
+  // or end the process, and do not return when they succeed. Without askHandlers the
+  // handlers were told already (the settings' automatic decision) and cannot keep the
+  // process.
   void ContinueApplication(HWND parent);
-  void RestartApplication(HWND parent = nullptr);
-  void CloseApplication(HWND parent = nullptr);
+  void RestartApplication(HWND parent = nullptr, bool askHandlers = true);
+  void CloseApplication(HWND parent = nullptr, bool askHandlers = true);
   // Runs the installed action handlers; true when one took the action over.
   bool RunActionHandlers(TExceptAction action, HWND parent);
 

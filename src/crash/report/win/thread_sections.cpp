@@ -20,6 +20,7 @@
 #include "crash/report/win/context_sections.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/stack/win/stack_line_lookup.h"
+#include "crash/stack/win/thread_stack.h"
 
 namespace palvetta {
 
@@ -29,7 +30,9 @@ constexpr char16_t kPendingSection[] = u">> will be calculated soon";
 constexpr char16_t kPendingStack[] = u">> stack will be calculated soon";
 
 // The title's marks of a thread whose context can be read: suspended, a priority; and
-// where its stack pointer stands (0: not known).
+// how far its stack reaches down (0: not known). The thread's context is not read here:
+// waiting for a thread to stop costs more than all the rest, and the completion stops
+// it again to trace it.
 bool ThreadMarks(DWORD threadId, std::u16string& title, uint64_t& stackPointer) {
   HANDLE thread = nullptr;
   const bool own = threadId == GetCurrentThreadId();
@@ -48,12 +51,11 @@ bool ThreadMarks(DWORD threadId, std::u16string& title, uint64_t& stackPointer) 
   if (!own) {
     const DWORD count = SuspendThread(thread);
     if (count != static_cast<DWORD>(-1)) {
-      CONTEXT context{};
-      context.ContextFlags = CONTEXT_CONTROL;
-      if (GetThreadContext(thread, &context)) stackPointer = context.Rsp;
       ResumeThread(thread);
       if (count > 0) title += u" <suspended>";
     }
+    uint64_t base = 0;
+    if (!ThreadStackBounds(thread, base, stackPointer)) stackPointer = 0;
   }
   const int priority = GetThreadPriority(thread);
   if (priority != 0 && priority != THREAD_PRIORITY_ERROR_RETURN) {

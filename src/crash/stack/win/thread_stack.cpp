@@ -50,17 +50,27 @@ bool HoldsLoaderLock(DWORD threadId) noexcept {
 
 }  // namespace
 
-uint64_t ThreadStackBase(HANDLE thread) noexcept {
-  if (thread == GetCurrentThread() || GetThreadId(thread) == GetCurrentThreadId())
-    return reinterpret_cast<uint64_t>(reinterpret_cast<const NT_TIB*>(NtCurrentTeb())->StackBase);
-  // Linked, not looked up: a lookup may need the loader lock, which the thread may hold.
-  TThreadBasicInformation info{};
-  if (NtQueryInformationThread(thread, static_cast<THREADINFOCLASS>(0), &info, sizeof info, nullptr) != 0 ||
-      info.TebBaseAddress == nullptr)
-    return 0;
+bool ThreadStackBounds(HANDLE thread, uint64_t& base, uint64_t& limit) noexcept {
   NT_TIB tib;
-  if (!SafeReadMemory(reinterpret_cast<uintptr_t>(info.TebBaseAddress), &tib, sizeof tib, nullptr)) return 0;
-  return reinterpret_cast<uint64_t>(tib.StackBase);
+  if (thread == GetCurrentThread() || GetThreadId(thread) == GetCurrentThreadId()) {
+    tib = *reinterpret_cast<const NT_TIB*>(NtCurrentTeb());
+  } else {
+    // Linked, not looked up: a lookup may need the loader lock, which the thread may hold.
+    TThreadBasicInformation info{};
+    if (NtQueryInformationThread(thread, static_cast<THREADINFOCLASS>(0), &info, sizeof info, nullptr) != 0 ||
+        info.TebBaseAddress == nullptr ||
+        !SafeReadMemory(reinterpret_cast<uintptr_t>(info.TebBaseAddress), &tib, sizeof tib, nullptr))
+      return false;
+  }
+  base = reinterpret_cast<uint64_t>(tib.StackBase);
+  limit = reinterpret_cast<uint64_t>(tib.StackLimit);
+  return base != 0;
+}
+
+uint64_t ThreadStackBase(HANDLE thread) noexcept {
+  uint64_t base = 0;
+  uint64_t limit = 0;
+  return ThreadStackBounds(thread, base, limit) ? base : 0;
 }
 
 size_t CaptureStackFromContext(const CONTEXT& context, uint64_t stackBase, std::span<TStackCandidate> out,
@@ -134,6 +144,18 @@ TStackTracer& ProcessTracer() {
   return tracer;
 }
 
+// The running series: its thread, and the picture of the memory its traces share (taken
+// at its first trace). Used under the tracer's lock.
+struct TSeriesState {
+  DWORD Thread = 0;
+  bool Taken = false;
+  TDATryRead Snapshot;
+};
+TSeriesState& Series() {
+  static TSeriesState series;
+  return series;
+}
+
 // Runs the process's tracer over the request's candidates, reading this process's memory.
 TTraceResult AnalyseInThisProcess(TTraceRequest& request) {
   if (!request.FormatLine) {
@@ -143,19 +165,44 @@ TTraceResult AnalyseInThisProcess(TTraceRequest& request) {
     };
   }
   const std::lock_guard<std::mutex> guard(TracerLock());
-  // Each module's file is checked once in this trace, not at every lookup of a line.
-  RecheckModuleFiles();
-  TDATryRead snapshot = SnapshotReadableAreas();
-  const TSafeReader safe(&snapshot);
+  TSeriesState& series = Series();
+  const bool inSeries = series.Thread == GetCurrentThreadId();
+  TDATryRead own;
+  if (!inSeries || !series.Taken) {
+    // Each module's file is checked once in this trace (or series), not at every lookup
+    // of a line.
+    RecheckModuleFiles();
+    own = SnapshotReadableAreas();
+  }
+  if (inSeries && !series.Taken) {
+    series.Snapshot.swap(own);
+    series.Taken = true;
+  }
+  const TSafeReader safe(inSeries ? &series.Snapshot : &own);
   const TCachedReader reader(safe);
   const TLoadedModules facts;
   const TLoadedModuleSource modules;
   TTraceResult result = ProcessTracer().Trace(request, {&reader, &facts, &modules});
-  FreeSnapshot(snapshot);
+  FreeSnapshot(own);
   return result;
 }
 
 }  // namespace
+
+TTraceSeries::TTraceSeries() {
+  const std::lock_guard<std::mutex> guard(TracerLock());
+  TSeriesState& series = Series();
+  series.Thread = GetCurrentThreadId();
+  series.Taken = false;
+}
+
+TTraceSeries::~TTraceSeries() {
+  const std::lock_guard<std::mutex> guard(TracerLock());
+  TSeriesState& series = Series();
+  series.Thread = 0;
+  series.Taken = false;
+  FreeSnapshot(series.Snapshot);
+}
 
 TTraceResult AnalyseCapturedStack(std::span<const TStackCandidate> captured, TTraceRequest request) {
   size_t last = captured.size();

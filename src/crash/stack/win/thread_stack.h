@@ -17,6 +17,9 @@ namespace palvetta {
 
 // The thread's stack base from its thread information block; 0 when unknown.
 uint64_t ThreadStackBase(HANDLE thread) noexcept;
+// Its stack base and the lowest address its stack has used (committed) so far; false
+// when unknown. Read without stopping the thread.
+bool ThreadStackBounds(HANDLE thread, uint64_t& base, uint64_t& limit) noexcept;
 
 // From a context of a thread whose stack base is known (a crash: the faulting thread's
 // own context). No heap, no exceptions. Without unwind only the scan runs. The last
@@ -50,6 +53,19 @@ TTraceResult AnalysePreparedStack(std::span<const TPreparedEntry> prepared, TTra
 // Captures and analyses a thread of this process (nothing when it cannot be traced).
 TTraceResult TraceThreadStack(DWORD threadId, const TTraceRequest& request);
 TStackText TraceThreadStack(DWORD threadId, const TStackLineOptions& options);
+
+// The analyses of one report's threads, one right after the other, on the thread that
+// makes them: while it lives, they share one picture of the readable memory and check
+// each module's file once, where each analysis would walk the whole address space (a
+// system call per region, and every thread adds regions) and look at every file again.
+// A region that goes meanwhile is still read safely: the reads are guarded.
+class TTraceSeries {
+ public:
+  TTraceSeries();
+  ~TTraceSeries();
+  TTraceSeries(const TTraceSeries&) = delete;
+  TTraceSeries& operator=(const TTraceSeries&) = delete;
+};
 
 // Forgets every analysed module and function.
 void ClearStackTracerCaches();

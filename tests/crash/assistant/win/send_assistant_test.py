@@ -65,6 +65,11 @@ def send_through(wine, runner_exe, child, screenshots, folder):
         click(contact[str(EMAIL_EDIT)])
         type_text("joe@example")  # not yet an address: Continue stays disabled
         wine_ui.screenshot(screenshots, "assistant_contact_invalid.png")
+        click(contact[str(CONTINUE)])
+        if c.wait_for(".page2", seconds=3):
+            failures.append("Continue went on with \"joe@example\", which is no address")
+        click(contact[str(EMAIL_EDIT)])
+        key("End")
         type_text(".com")
         click(contact[str(REMEMBER)])
         wine_ui.screenshot(screenshots, "assistant_contact.png")

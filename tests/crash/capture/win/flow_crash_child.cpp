@@ -30,7 +30,10 @@
 #include "crash/capture/win/exception_thread.h"
 #include "crash/capture/win/handler_registry.h"
 #include "crash/capture/win/restart_close.h"
+#include "crash/process/exception_times.h"
 #include "crash/process/os_exceptions.h"
+#include "crash/process/win/folders.h"
+#include "crash/process/win/thread_names.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
 #include "gui/win/escaped_exceptions.h"
@@ -389,9 +392,135 @@ DWORD WINAPI StdAbortingWorker(void*) {
   return 0;
 }
 
+// ---- The reporter's own windows and the paths around them --------------------------
+// "own-window-fault" OPTION: the box of the shipped settings shows for a worker's fault,
+// and a thread of the program makes a window of the reporter fault for real by sending it
+// a message whose pointer points nowhere: the box itself ("box"), its report tabs
+// ("tabs", with the report shown), or the send assistant's first page ("page", opened
+// through the box's Send button); then it cancels what is open and closes the box.
+
+HWND OwnTopWindow(const wchar_t* className) {
+  const HWND window = FindWindowW(className, nullptr);
+  DWORD process = 0;
+  if (window) GetWindowThreadProcessId(window, &process);
+  return window && process == GetCurrentProcessId() && IsWindowVisible(window) ? window : nullptr;
+}
+
+HWND AwaitOwnTopWindow(const wchar_t* className) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    if (const HWND window = OwnTopWindow(className)) {
+      Sleep(300);  // laid out and painted
+      return window;
+    }
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+// A message whose pointer parameter points at unmapped memory, sent as any other thread
+// of the program could send it; answered (with 0) once the window's guard ended it.
+void SendWithBadPointer(HWND window, UINT message) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, message, 0, reinterpret_cast<LPARAM>(gUnmapped), SMTO_BLOCK, 60000, &answer);
+}
+
+std::wstring gOwnWindow;
+
+DWORD WINAPI FaultReporterWindow(void*) {
+  const HWND box = AwaitOwnTopWindow(L"StackwardWndClass");
+  if (!box) return 1;
+  if (gOwnWindow == L"box") SendWithBadPointer(box, WM_GETMINMAXINFO);
+  if (gOwnWindow == L"tabs") {
+    if (const HWND tabs = FindWindowExW(box, nullptr, L"SysTabControl32", nullptr)) SendWithBadPointer(tabs, WM_DRAWITEM);
+  }
+  if (gOwnWindow == L"page") {
+    constexpr int kSendButtonId = 100;  // the box's buttons are numbered from 100, Send first
+    PostMessageW(GetDlgItem(box, kSendButtonId), BM_CLICK, 0, 0);
+    if (const HWND page = AwaitOwnTopWindow(L"swWzAssistantWnd")) {
+      SendWithBadPointer(page, WM_DRAWITEM);
+      PostMessageW(page, WM_CLOSE, 0, 0);  // cancelled
+      while (IsWindow(page)) Sleep(20);
+    }
+  }
+  // The box still answers: it closes as the user closes it.
+  PostMessageW(box, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+int OwnWindowFault(const std::wstring& which) {
+  gOwnWindow = which;
+  if (which == L"tabs") palvetta::MainModuleSettings(0)->SetAutoShowBugReport(true);
+  CloseHandle(CreateThread(nullptr, 0, &FaultReporterWindow, nullptr, 0, nullptr));
+  return RunFaultingWorker();
+}
+
+// "restart" notes in "<report file>.times", once restarted, the newest exception time
+// its predecessor handed over and the time now, in seconds, separated by a blank.
+void NoteHandedOverTimes() {
+  WriteNote(L".times", std::to_string(palvetta::ProcessExceptionTimes()[0]) + " " +
+                           std::to_string(palvetta::SecondsNow()));
+}
+
+// "window-av": an access violation inside a window procedure of the program's toolkit on
+// the main thread, as the user's click would cause it.
+__attribute__((noinline)) void FaultInWindowProcedure() { *gUnmapped = 1; }
+
+class TFaultingWindow : public palvetta::TWindow {
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kThrowMessage) FaultInWindowProcedure();
+    return TWindow::HandleMessage(message, wParam, lParam);
+  }
+};
+
+int FaultInWindow() {
+  TFaultingWindow window;
+  palvetta::TWindowArgs args;
+  args.Owner = HWND_MESSAGE;
+  args.Style = 0;
+  window.Create(args);
+  SendMessageW(window.Handle(), kThrowMessage, 0, 0);
+  return 6;  // the reporter closes the program before
+}
+
+// "disabled": the reporter with Enabled off sets up only the thread names: the main
+// thread is named, but no hook is in place (no exception thread, the unhandled-exception
+// filter as it was, threads started without a creator noted), and the program runs on.
+// Exits 0 when all holds, else the number of the first check that failed (10 on).
+DWORD WINAPI IdleThread(void*) { return 0; }
+
+int RunDisabled() {
+  const auto settings = palvetta::MainModuleSettings(0);
+  if (!settings) return 4;
+  settings->SetBugReportFile(Utf16(gReportFile.c_str()));
+  settings->SetPropBool("Enabled", false);
+  const LPTOP_LEVEL_EXCEPTION_FILTER filterBefore = SetUnhandledExceptionFilter(nullptr);
+  SetUnhandledExceptionFilter(filterBefore);
+  palvetta::TCrashReporterScope reporter;
+  if (palvetta::RegisteredThreadName(GetCurrentThreadId()) != u"main thread") return 10;
+  if (palvetta::ExceptionThreadId() != 0) return 11;
+  const LPTOP_LEVEL_EXCEPTION_FILTER filterAfter = SetUnhandledExceptionFilter(filterBefore);
+  if (filterAfter != filterBefore) return 12;
+  DWORD threadId = 0;
+  HANDLE thread = CreateThread(nullptr, 0, &IdleThread, nullptr, CREATE_SUSPENDED, &threadId);
+  const palvetta::TThreadCaption caption = palvetta::ThreadCaption(threadId, true);
+  ResumeThread(thread);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  if (caption.CreatorAddress || caption.CreatorThreadId) return 13;
+  if (CatchAThrow() != 0) return 14;
+  return ReportExists() ? 15 : 0;
+}
+
+// ---- End of the reporter's own windows -----------------------------------------------
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc > 2 && std::wstring(argv[2]) == L"disabled") {
+    gReportFile = argv[1];
+    return RunDisabled();
+  }
   palvetta::TCrashReporterScope reporter;
   // As the program does: exceptions escaping a window procedure or a queued call go to
   // the reporter, and the program goes on.
@@ -413,6 +542,7 @@ int wmain(int argc, wchar_t** argv) {
     DWORD written = 0;
     WriteFile(file, note.data(), static_cast<DWORD>(note.size() * sizeof(wchar_t)), &written, nullptr);
     CloseHandle(file);
+    NoteHandedOverTimes();
     return 0;
   }
   const auto settings = palvetta::MainModuleSettings(0);
@@ -430,6 +560,7 @@ int wmain(int argc, wchar_t** argv) {
     CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
     return RunFaultingWorker();
   }
+  if (fault == L"own-window-fault" && argc > 3) return OwnWindowFault(argv[3]);
   if (fault == L"send-assistant") {
     palvetta::AddActionHandler(&NoteSentReport, palvetta::stDontSync);
     CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));
@@ -567,5 +698,6 @@ int wmain(int argc, wchar_t** argv) {
       fault == L"pure-virtual") {
     return 6;
   }
+  if (fault == L"window-av") return FaultInWindow();
   return 3;
 }

@@ -147,6 +147,45 @@ int ActionsCase() {
   return 0;
 }
 
+// The report is completed while the post-processing handlers run: the handlers of the
+// complete report's phase then run once more, from the completion.
+void DeferCompletion(const TException& exception, bool&) { exception->SetDontCompleteYet(true); }
+void CompletingPostHandler(const TException& exception, bool&) {
+  Note("post");
+  exception->GetBugReport_();
+  Note("post done");
+}
+void CompleteReportHandler(const TException& exception, bool&) {
+  Note("complete report in phase " + std::to_string(exception->GetPhase()) + ", complete " +
+       std::to_string(exception->IsComplete()));
+}
+
+int CompletePhaseCase() {
+  palvetta::AddExceptHandler(&DeferCompletion, palvetta::stDontSync, palvetta::epQuickFiltering);
+  palvetta::AddExceptHandler(&CompletingPostHandler, palvetta::stDontSync, palvetta::epPostProcessing);
+  palvetta::AddExceptHandler(&CompleteReportHandler, palvetta::stDontSync, palvetta::epCompleteReport);
+  HANDLE worker = Start(&FaultingWorker);
+  WaitTurningMessages(worker);
+  CloseHandle(worker);
+  return 0;
+}
+
+// The settings close the program after every exception; the action handler that is told
+// of it tries to keep it, which it cannot.
+void KeepingActionHandler(palvetta::TExceptAction action, const TException&, bool& handled) {
+  Note("action " + std::to_string(action));
+  handled = action == palvetta::eaCloseApplication;
+}
+
+int AutoCloseCase() {
+  palvetta::AddActionHandler(&KeepingActionHandler, palvetta::stDontSync);
+  HANDLE worker = Start(&FaultingWorker);
+  WaitTurningMessages(worker);
+  CloseHandle(worker);
+  Note("went on");
+  return 0;
+}
+
 // Two workers count their rounds: one takes its messages each round, one only sleeps.
 // A third takes its messages too but was started through std::thread: the run time's
 // thread start stands between the program and CreateThread.
@@ -331,6 +370,7 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetAutoClipboard(false);
   // "pause-off": the same case with the shipped PauseThreads (off).
   if (which == L"pause") settings->SetSuspendThreads(true);
+  if (which == L"auto-close") settings->SetAutoClose(1);
   if (which == L"freeze-twice" || which == L"freeze-answer") {
     // Read by the reporter's start-up.
     settings->SetPropBool("CheckFreeze", true);
@@ -343,5 +383,7 @@ int wmain(int argc, wchar_t** argv) {
   if (which == L"pause" || which == L"pause-off") return PauseCase();
   if (which == L"freeze-twice") return FreezeTwiceCase();
   if (which == L"freeze-answer") return FreezeAnswerCase();
+  if (which == L"complete-phase") return CompletePhaseCase();
+  if (which == L"auto-close") return AutoCloseCase();
   return 3;
 }

@@ -24,13 +24,13 @@ constexpr DWORD kChildTimeoutMs = 60000;
 class HandlerChainTest : public testing::Test {
  protected:
   // The child's notes, one line each, after it ran the case and ended with exit code 0.
-  std::vector<std::string> RunCase(const std::wstring& which) {
+  std::vector<std::string> RunCase(const std::wstring& which, DWORD exitCode = 0) {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::filesystem::path child = std::filesystem::path(self).parent_path() / L"handler_chain_child.exe";
     const std::wstring line = L"\"" + child.wstring() + L"\" \"" + FFolder.Path().wstring() + L"\" " + which;
     const e2e::TChildExit run = e2e::RunChildProcess(line, FFolder.Path(), kChildTimeoutMs);
-    EXPECT_TRUE(run.Started && !run.TimedOut && run.ExitCode == 0)
+    EXPECT_TRUE(run.Started && !run.TimedOut && run.ExitCode == exitCode)
         << "started " << run.Started << ", timed out " << run.TimedOut << ", exit code " << run.ExitCode;
     std::ifstream in(FFolder.Path() / "notes.txt");
     std::vector<std::string> notes;
@@ -114,6 +114,26 @@ TEST_F(HandlerChainTest, CaughtExceptionsAreOfferedToHiddenHandlersWhileSomeAreR
   EXPECT_NE(report.find("std::logic_error"), std::string::npos) << report.substr(0, 2000);
   EXPECT_EQ(report.find("caught quietly"), std::string::npos);
   EXPECT_NE(report.find("HiddenChildThrowToReport"), std::string::npos) << report.substr(0, 4000);
+}
+
+TEST_F(HandlerChainTest, AReportCompletedDuringPostProcessingRunsTheCompleteReportHandlersOnceMore) {
+  const std::vector<std::string> notes = RunCase(L"complete-phase");
+  const std::vector<std::string> expected = {
+      "post",
+      "complete report in phase " + std::to_string(epCompleteReport) + ", complete 1",
+      "post done",
+  };
+  EXPECT_EQ(notes, expected);
+}
+
+TEST_F(HandlerChainTest, AnAutomaticCloseIsToldToTheActionHandlersOnceAndTheyCannotCancelIt) {
+  const std::vector<std::string> notes = RunCase(L"auto-close", 1);
+  // Then the automatic save before the end, offered and announced.
+  const std::vector<std::string> expected = {"action " + std::to_string(eaCloseApplication),
+                                             "action " + std::to_string(eaSaveBugReport),
+                                             "action " + std::to_string(eaSaveBugReport3)};
+  EXPECT_EQ(notes, expected);
+  EXPECT_TRUE(ReportWritten());
 }
 
 TEST_F(HandlerChainTest, WithPauseThreadsAThreadWithAMessageLoopPausesWhileTheExceptionIsHandled) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,13 +51,23 @@ TEST(LookupMailExchangers, ANetworkLeftAsConstructedFindsNothing) {
   EXPECT_TRUE(LookupMailExchangers("ann@ex.org").empty());
 }
 
-// A system without DNS servers could not resolve the root servers' names.
-TEST(SystemDnsNetwork, KnowsTheRootServersByAddress) {
+// A system without DNS servers could not resolve the root servers' names: they are known
+// by address, each one a root server's address as the root hints Debian ships list it.
+TEST(SystemDnsNetwork, KnowsTheRootServersByTheirAddressesInTheRootHints) {
+  std::ifstream hints("Z:\\usr\\share\\dns\\root.hints");
+  ASSERT_TRUE(hints) << "the root hints of the package dns-root-data";
+  std::set<std::string> rootAddresses;
+  for (std::string line; std::getline(hints, line);) {
+    std::istringstream fields(line);
+    std::string name, ttl, type, address;
+    if (fields >> name >> ttl >> type >> address && type == "A" && name.find(".ROOT-SERVERS.NET.") != std::string::npos) {
+      rootAddresses.insert(address);
+    }
+  }
+  ASSERT_EQ(rootAddresses.size(), 13u);
   const TDnsNetwork network = SystemDnsNetwork();
   ASSERT_FALSE(network.RootServers.empty());
-  for (const std::string& root : network.RootServers) {
-    EXPECT_EQ(root.find_first_not_of("0123456789."), std::string::npos) << root;
-  }
+  for (const std::string& root : network.RootServers) EXPECT_EQ(rootAddresses.count(root), 1u) << root;
 }
 
 }  // namespace

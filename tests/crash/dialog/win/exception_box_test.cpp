@@ -435,6 +435,42 @@ TEST(FullBox, TheReportsTabsFillTheAreaBelowTheButtonsAndGrowWithTheBox) {
   EXPECT_EQ(grown.bottom - grown.top, tabs.bottom - tabs.top + 50);
 }
 
+// A header a little longer than the area shows (the shipped settings' lines and some
+// an assistant would add) makes the box taller, so that every line shows.
+TEST(FullBox, TheReportsTabsGrowToShowAHeaderALittleTooLongForThem) {
+  const auto exception = MakeException();
+  exception->SetAutoShowBugReport(true);
+  exception->SetCreateBugReport(true);
+  const auto header = exception->GetBugReportHeader();
+  for (int line = header->GetItemCount(); line < 40; ++line) {
+    header->SetContent(u"added line " + std::u16string(1, static_cast<char16_t>(u'A' + line % 26)) +
+                           std::u16string(1, static_cast<char16_t>(u'a' + line / 26)),
+                       u"value");
+  }
+  int rows = 0;
+  int rowsShown = 0;
+  RECT tabs{};
+  RunBox(exception, bfFullBox, [&](HWND box) {
+    const HWND tabControl = FindWindowExW(box, nullptr, L"SysTabControl32", nullptr);
+    if (!tabControl) return;
+    tabs = RectIn(box, tabControl);
+    // The view is made anew each time the completion changes the header: asked again
+    // until one answers.
+    for (int attempt = 0; attempt < 100 && rowsShown == 0; ++attempt) {
+      const HWND list = FindWindowExW(tabControl, nullptr, L"SysListView32", nullptr);
+      rows = list ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+      rowsShown = list ? static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)) : 0;
+      if (rowsShown == 0) Sleep(20);
+    }
+    KeepScreenshot(box, "exception_full_box_grown_for_its_header.png");
+    PostMessageW(box, WM_USER + 779, 0, 0);
+  });
+  ASSERT_GE(rows, 40);
+  EXPECT_GE(rowsShown, rows);
+  // Taller than the area the box gives its report at first (491 pixels less its margins).
+  EXPECT_GT(tabs.bottom - tabs.top, 491);
+}
+
 TEST(FullBox, MessagesFromOtherThreads) {
   const struct {
     const char* Case;

@@ -24,7 +24,6 @@
 #include "crash/process/win/process_facts.h"
 #include "crash/process/win/registry_text.h"
 #include "crash/process/win/shared_security.h"
-#include "crash/process/win/thread_except_state.h"
 #include "support/ascii_text.h"
 #include "system/win/system_info.h"
 
@@ -261,61 +260,27 @@ TEST(LiveObjectWin, ChecksObjectsWithoutFaulting) {
   EXPECT_FALSE(IsObject(pointsAtCode));
 }
 
-TEST(LiveObjectWin, ReporterStackInfoMarker) {
-  static const unsigned char record[] = {0x34, 0x64, 0x77, 0x6B, 0x63, 0x61, 0x74, 0x53, 0};
-  static const unsigned char other[9] = {};
-  TStackwardException ours("boom");
-  EXPECT_FALSE(HasReporterStackInfo(&ours, &typeid(ours)));
-  ours.StackInfo = const_cast<unsigned char*>(record);
-  EXPECT_TRUE(HasReporterStackInfo(&ours, &typeid(ours)));
-  ours.StackInfo = const_cast<unsigned char*>(other);
-  EXPECT_FALSE(HasReporterStackInfo(&ours, &typeid(ours)));
-  ours.StackInfo = reinterpret_cast<void*>(0x10);  // unreadable
-  EXPECT_FALSE(HasReporterStackInfo(&ours, &typeid(ours)));
-  const std::runtime_error plain("x");
-  EXPECT_FALSE(HasReporterStackInfo(&plain, &typeid(plain)));
-  ours.StackInfo = nullptr;
-}
-
 }  // namespace
 }  // namespace palvetta
 
 namespace palvetta {
 namespace {
 
-TEST(ThreadExceptStateWin, SavedStateCompletesTheInfo) {
-  const std::runtime_error error("saved");
-  TThreadExceptState* state = ThreadExceptState();
-  ASSERT_TRUE(state);
-  EXPECT_EQ(ThreadExceptState(), state);  // the same slot again
-  state->Object = &error;
-  state->Address = reinterpret_cast<void*>(0x1234);
-  RtlCaptureContext(&state->Context);
-  state->HasContext = true;
-
+TEST(LiveObjectWin, CompletingTheInfoDropsWhatIsNoObjectAndTakesTheTypeOfALiveOne) {
+  const std::runtime_error error("raised");
   TExceptInfo info;
   info.Object = &error;
-  info.Address = reinterpret_cast<void*>(0x1234);
   CompleteExceptInfo(info);
+  EXPECT_EQ(info.Object, &error);
   EXPECT_EQ(info.Type, &typeid(std::runtime_error));
-  EXPECT_EQ(info.Context, &state->Context);
-
-  TExceptInfo other;
-  other.Object = &error;
-  other.Address = reinterpret_cast<void*>(0x5678);  // another raise: not this state
-  CompleteExceptInfo(other);
-  EXPECT_EQ(other.Context, nullptr);
 
   const uint64_t notAnObject = 7;
   TExceptInfo bad;
   bad.Object = &notAnObject;
+  bad.Type = &typeid(std::runtime_error);
   CompleteExceptInfo(bad);
   EXPECT_EQ(bad.Object, nullptr);
-
-  // Another thread gets a slot of its own.
-  std::thread([state] { EXPECT_NE(ThreadExceptState(), state); ClearThreadExceptState(); }).join();
-  ClearThreadExceptState();
-  EXPECT_NE(state->OwnerThreadId, GetCurrentThreadId());
+  EXPECT_EQ(bad.Type, nullptr);
 }
 
 }  // namespace

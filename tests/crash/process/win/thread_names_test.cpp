@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "base/number_text.h"
 
@@ -82,6 +83,32 @@ TEST_F(ThreadNames, AnEndedThreadsEntryGoesWithTheNextCall) {
   SetThreadName(GetCurrentThreadId(), u"Main");
   EXPECT_EQ(RegisteredThreadName(endedId), u"");
   EXPECT_EQ(RegisteredThreadName(GetCurrentThreadId()), u"Main");
+}
+
+// Threads that keep changing their entries while the registry is left: leaving waits for
+// the change in progress, and what comes after it is ignored (the block is gone).
+TEST_F(ThreadNames, LeavingWhileThreadsChangeTheirEntriesEndsTheirChanges) {
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i) {
+      writers.emplace_back([&stop] {
+        while (!stop) {
+          SetThreadName(GetCurrentThreadId(), u"Writer");
+          SetThreadEntry(GetCurrentThreadId(), nullptr, u"", 0, nullptr, u"");
+        }
+      });
+    }
+    Sleep(2);
+    DetachThreadNames();
+    // Changes after the end: nothing is written, nothing is found.
+    SetThreadName(GetCurrentThreadId(), u"Late");
+    EXPECT_EQ(RegisteredThreadName(GetCurrentThreadId()), u"");
+    EXPECT_EQ(ThreadCaption(GetCurrentThreadId(), false).Caption, u"thread " + Id(GetCurrentThreadId()));
+    stop = true;
+    for (std::thread& writer : writers) writer.join();
+    ASSERT_TRUE(AttachThreadNames());
+  }
 }
 
 // A DLL with its own copy of the registry code shares the program's registry.

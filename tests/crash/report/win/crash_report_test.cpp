@@ -142,6 +142,11 @@ TEST_F(CrashReport, TheWholeReportOfAWorkerAccessViolation) {
   EXPECT_EQ(report.rfind("date/time ", 0), 0u);
   EXPECT_NE(report.find("program up time    : 1 minute 1 second\r\n"), std::string::npos);
   EXPECT_NE(report.find("exception class    : EAccessViolation\r\n"), std::string::npos);
+  // The language's English name, not the localised one ("English (United States)" here).
+  wchar_t language[128] = {};
+  GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_SENGLISHLANGUAGENAME, language, 128);
+  EXPECT_NE(report.find("system language    : " + Ascii(reinterpret_cast<const char16_t*>(language)) + "\r\n"),
+            std::string::npos);
   const size_t crc = report.find("callstack crc      : $");
   ASSERT_NE(crc, std::string::npos);
   EXPECT_EQ(report.find("\r\n", crc) - crc, 21u + 31u);

@@ -196,6 +196,18 @@ class TBoxStandIn {
   HWND FWindow = nullptr;
 };
 
+// The user actions as the table of the next test calls them.
+void Send(TISWException& e, HWND parent) { e.SendBugReport(parent); }
+void Save(TISWException& e, HWND parent) { e.SaveBugReport(parent); }
+void Print(TISWException& e, HWND parent) { e.PrintBugReport(parent); }
+void ShowReport(TISWException& e, HWND parent) { e.ShowBugReport(parent); }
+void Continue(TISWException& e, HWND parent) { e.ContinueApplication(parent); }
+void Restart(TISWException& e, HWND parent) { e.RestartApplication(parent); }
+void Close(TISWException& e, HWND parent) { e.CloseApplication(parent); }
+// The settings' decision, which the handlers were told of before.
+void RestartAsDecided(TISWException& e, HWND parent) { e.RestartApplication(parent, false); }
+void CloseAsDecided(TISWException& e, HWND parent) { e.CloseApplication(parent, false); }
+
 TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
   const std::runtime_error object("x");
   const auto exception = CreateSWException(CxxFacts(object), MainModuleSettings(0));
@@ -218,9 +230,9 @@ TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
   actions.Close = [&](const std::shared_ptr<TISWException>&) { calls.push_back("close"); };
   SetExceptionActions(actions);
   const std::string closeBox = "box " + std::to_string(WM_USER + 779);
-  const auto run = [&](void (TISWException::*operation)(HWND)) {
+  const auto run = [&](void (*operation)(TISWException&, HWND)) {
     calls.clear();
-    ((*exception).*operation)(box.Handle());
+    operation(*exception, box.Handle());
     box.Receive();
     return calls;
   };
@@ -228,28 +240,33 @@ TEST(SWException, UserActionsAskTheHandlersAndEndTheBox) {
   const auto handlers = [](TExceptAction action) { return "handlers " + std::to_string(action); };
   const struct {
     const char* Case;
-    void (TISWException::*Operation)(HWND);
+    void (*Operation)(TISWException&, HWND);
     TExceptAction TakenOver;
     V Expected;
   } cases[] = {
-      {"send", &TISWException::SendBugReport, eaHelp, V{handlers(eaSendBugReport), handlers(eaSendBugReport3)}},
-      {"send taken over", &TISWException::SendBugReport, eaSendBugReport, V{handlers(eaSendBugReport)}},
-      {"save", &TISWException::SaveBugReport, eaHelp, V{handlers(eaSaveBugReport), handlers(eaSaveBugReport3)}},
-      {"print", &TISWException::PrintBugReport, eaHelp,
+      {"send", &Send, eaHelp, V{handlers(eaSendBugReport), handlers(eaSendBugReport3)}},
+      {"send taken over", &Send, eaSendBugReport, V{handlers(eaSendBugReport)}},
+      {"save", &Save, eaHelp, V{handlers(eaSaveBugReport), handlers(eaSaveBugReport3)}},
+      {"print", &Print, eaHelp,
        V{handlers(eaPrintBugReport), "print", handlers(eaPrintBugReport3)}},
-      {"print taken over", &TISWException::PrintBugReport, eaPrintBugReport, V{handlers(eaPrintBugReport)}},
+      {"print taken over", &Print, eaPrintBugReport, V{handlers(eaPrintBugReport)}},
       // The box is asked to show the report; the handlers hear of it from the box.
-      {"show", &TISWException::ShowBugReport, eaHelp, V{"box " + std::to_string(WM_USER + 778)}},
-      {"continue", &TISWException::ContinueApplication, eaHelp, V{handlers(eaContinueApplication), closeBox}},
+      {"show", &ShowReport, eaHelp, V{"box " + std::to_string(WM_USER + 778)}},
+      {"continue", &Continue, eaHelp, V{handlers(eaContinueApplication), closeBox}},
       // A handler cannot keep the application from going on.
-      {"continue taken over", &TISWException::ContinueApplication, eaContinueApplication,
+      {"continue taken over", &Continue, eaContinueApplication,
        V{handlers(eaContinueApplication), closeBox}},
-      {"restart", &TISWException::RestartApplication, eaHelp, V{handlers(eaRestartApplication), closeBox, "restart"}},
+      {"restart", &Restart, eaHelp, V{handlers(eaRestartApplication), closeBox, "restart"}},
       // The process and the box stay as they are.
-      {"restart taken over", &TISWException::RestartApplication, eaRestartApplication,
+      {"restart taken over", &Restart, eaRestartApplication,
        V{handlers(eaRestartApplication)}},
-      {"close", &TISWException::CloseApplication, eaHelp, V{handlers(eaCloseApplication), closeBox, "close"}},
-      {"close taken over", &TISWException::CloseApplication, eaCloseApplication, V{handlers(eaCloseApplication)}},
+      {"close", &Close, eaHelp, V{handlers(eaCloseApplication), closeBox, "close"}},
+      {"close taken over", &Close, eaCloseApplication, V{handlers(eaCloseApplication)}},
+      // The settings' decision, told to the handlers before: no handler is asked again.
+      {"restart as decided", &RestartAsDecided, eaRestartApplication,
+       V{closeBox, "restart"}},
+      {"close as decided", &CloseAsDecided, eaCloseApplication,
+       V{closeBox, "close"}},
   };
   for (const auto& c : cases) {
     takenOver = c.TakenOver;
