@@ -302,20 +302,35 @@ def main():
             if servers["lenient"].logins_in_clear:
                 failures.append("an account went in clear to a server that offers STARTTLS")
 
-            for case, server, expected in (("report, trusted server", "plain", SENT),
-                                           ("report, untrusted server", "untrusted", ON_TO_MAIL_PROGRAM)):
+            # The report's sender: with MailFrom empty, "Stackward" and the first recipient's
+            # address, whatever the other recipients.
+            two = "Bug Desk <bugs@example.org>; second@example.org"
+            for number, (case, server, recipients, expected) in enumerate((
+                    ("report, trusted server", "plain", "bugs@example.org", SENT),
+                    ("report, untrusted server", "untrusted", "bugs@example.org", ON_TO_MAIL_PROGRAM),
+                    ("report, no MailFrom, two recipients", "plain", two, SENT))):
                 before = len(servers[server].mails)
-                fields_file = os.path.join(folder, "report-%s.bin" % server)
+                fields_file = os.path.join(folder, "report-%d.bin" % number)
                 write_fields(fields_file, [("server", "localhost"), ("port", str(port[server])),
                                            ("tls", "1" if server == "untrusted" else "0"),
-                                           ("recipients", "bugs@example.org"),
+                                           ("recipients", recipients),
                                            ("bugreport", windows_path(os.path.join(folder, "bugreport.txt")))])
                 code = run_probe(wine, probe, "report", windows_path(fields_file))
                 if code != expected:
                     failures.append("%s: exit code %d, expected %d" % (case, code, expected))
-                arrived = len(servers[server].mails) - before
-                if arrived != (1 if expected == SENT else 0):
-                    failures.append("%s: %d mails arrived" % (case, arrived))
+                arrived = servers[server].mails[before:]
+                if len(arrived) != (1 if expected == SENT else 0):
+                    failures.append("%s: %d mails arrived" % (case, len(arrived)))
+                for envelope in arrived:
+                    message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+                    sender = message["From"].addresses[0] if message["From"] else None
+                    if envelope.mail_from != "bugs@example.org" or sender is None or \
+                            (sender.display_name, sender.addr_spec) != ("Stackward", "bugs@example.org"):
+                        failures.append("%s: sender %r, envelope %r" % (case, str(message["From"]),
+                                                                        envelope.mail_from))
+                    wanted = ["bugs@example.org"] + (["second@example.org"] if recipients == two else [])
+                    if sorted(envelope.rcpt_tos) != wanted:
+                        failures.append("%s: recipients %r" % (case, envelope.rcpt_tos))
             check_direct_delivery(wine, probe, folder, failures)
         finally:
             if run_probe(wine, trust_tool, "remove", windows_path(trusted_der)) != 0:
