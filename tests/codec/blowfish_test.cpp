@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/utf.h"
 #include "codec/base64.h"
 #include "codec/blowfish.h"
 #include "codec/password_cipher.h"
@@ -122,6 +123,42 @@ TEST(PasswordCipherTest, DeciphersWhatASettingsEditorStores) {
   EXPECT_EQ(DecipherPasswordProp(stored, "j\xC3\xBCrgen", "smtp.example.com"), u"p\u00e4sswort");
   EXPECT_NE(DecipherPasswordProp(stored, "someone else", "smtp.example.com"), u"p\u00e4sswort");
   EXPECT_EQ(DecipherPasswordProp("", "j\xC3\xBCrgen", "smtp.example.com"), u"");
+}
+
+TEST(PasswordCipherTest, EnciphersWhatItDeciphersWithTheLayersThatAreKeyed) {
+  EXPECT_EQ(EncipherPasswordProp("p\xC3\xA4sswort", "j\xC3\xBCrgen", "smtp.example.com"),
+            StoredPassword("p\xC3\xA4sswort", "j\xC3\xBCrgen", "smtp.example.com"));
+  const struct {
+    const char* Account;
+    const char* Server;
+  } keys[] = {{"ann", "mail.example.org"}, {"", "mail.example.org"}, {"ann", ""}, {"", ""}};
+  for (const auto& key : keys) {
+    for (const char* password : {"s", "exactly8", "a longer pass phrase, 30 bytes", "caf\xC3\xA9"}) {
+      const std::string stored = EncipherPasswordProp(password, key.Account, key.Server);
+      EXPECT_EQ(DecipherPasswordProp(stored, key.Account, key.Server), Utf8ToUtf16(password))
+          << key.Account << "/" << key.Server << "/" << password;
+      EXPECT_TRUE(IsStoredPasswordProp(stored, key.Account, key.Server)) << password;
+    }
+  }
+}
+
+TEST(PasswordCipherTest, APlainPasswordIsNoStoredForm) {
+  const std::string stored = EncipherPasswordProp("secret", "ann", "mail.example.org");
+  const struct {
+    std::string Stored;
+    const char* Account;
+    const char* Server;
+  } cases[] = {
+      {"secret", "ann", "mail.example.org"},       // not Base64 at all
+      {"hunter22", "ann", "mail.example.org"},     // Base64 letters, but not whole blocks
+      {"abcdefghijl=", "ann", "mail.example.org"},  // not as the encoder writes it
+      {stored, "bob", "mail.example.org"},         // another account's key
+      {stored, "ann", "smtp.example.org"},         // another server's key
+      {stored.substr(0, stored.size() - 4), "ann", "mail.example.org"},
+      {Base64Encode(std::string("\xFF\xFE")), "", ""},  // no layers, and no UTF-8
+  };
+  for (const auto& c : cases) EXPECT_FALSE(IsStoredPasswordProp(c.Stored, c.Account, c.Server)) << c.Stored;
+  EXPECT_TRUE(IsStoredPasswordProp(Base64Encode(std::string("plain")), "", ""));
 }
 
 }  // namespace

@@ -29,4 +29,13 @@ fs::path TTempFolder::Folder(const std::wstring& name) const {
   return FPath / name;
 }
 
+TTemporaryFolderSwap::TTemporaryFolderSwap(const std::filesystem::path& folder) {
+  wchar_t old[MAX_PATH] = {};
+  FHadOld = GetEnvironmentVariableW(L"TMP", old, MAX_PATH) > 0;
+  FOld = old;
+  SetEnvironmentVariableW(L"TMP", folder.c_str());
+}
+
+TTemporaryFolderSwap::~TTemporaryFolderSwap() { SetEnvironmentVariableW(L"TMP", FHadOld ? FOld.c_str() : nullptr); }
+
 }  // namespace palvetta::e2e

@@ -1,5 +1,6 @@
 #pragma once
-// A new folder in the Windows temp folder for one test, removed with everything in it.
+// A new folder in the Windows temp folder for one test, removed with everything in it; the
+// user's temporary folder pointed elsewhere for a while.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,19 @@ class TTempFolder {
 
  private:
   std::filesystem::path FPath;
+};
+
+// GetTempPath answers folder while this lives (it reads TMP first).
+class TTemporaryFolderSwap {
+ public:
+  explicit TTemporaryFolderSwap(const std::filesystem::path& folder);
+  TTemporaryFolderSwap(const TTemporaryFolderSwap&) = delete;
+  TTemporaryFolderSwap& operator=(const TTemporaryFolderSwap&) = delete;
+  ~TTemporaryFolderSwap();
+
+ private:
+  bool FHadOld = false;
+  std::wstring FOld;
 };
 
 }  // namespace palvetta::e2e

@@ -2,15 +2,18 @@
 // shipped settings into the settings resource, one object of the binary form-stream
 // format. settings_resource --form LISTING OUTPUT does the same for an assistant's page:
 // "object CLASS NAME" opens an object (the page, then its items nested in it), "end"
-// closes it, and the lines between are its properties, named freely. It links no library of the program (only the header-only settings table), so
-// that a cross build can compile it for the machine it builds on.
+// closes it, and the lines between are its properties, named freely. It links only the
+// header-only settings tables and the codec (for the passwords), which the cross build
+// also builds for the machine it builds on.
 //
 // A listing line is "Name kind value": kind bool (true or false), int (decimal, 32
 // bits) or text (in double quotes, with the escapes \r \n \t \" \\; ASCII only). Blank
 // lines and lines starting with "#" are skipped. Entries keep the listing's order, and
 // a name listed twice is written twice. Every name is a key of the settings table, listed
 // with the kind that key is stored as, so a listing the reporter would misread fails the
-// build.
+// build. A password setting (SmtpPassword, HttpPassword, BugTrPassword) is listed either
+// in plain text as kind password, which the tool enciphers with the account and server
+// listed first, or as text in its enciphered form, which must decipher with them.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/password_cipher.h"
+#include "crash/settings/password_settings.h"
 #include "crash/settings/settings_table.h"
 
 namespace {
@@ -75,60 +80,129 @@ const char* ListingKind(palvetta::TPropertyType type) {
   }
 }
 
+const palvetta::TPasswordSetting* PasswordSettingOf(const std::string& name) {
+  for (const palvetta::TPasswordSetting& setting : palvetta::kPasswordSettings) {
+    if (name == setting.Password) return &setting;
+  }
+  return nullptr;
+}
+
 // The name is a key of the settings table and the kind the one that key is stored as.
 void CheckAgainstTable(const std::string& name, const std::string& kind) {
   const int row = palvetta::FindSWSettingRow(name);
   if (row < 0) throw TListingError{"unknown setting " + name + ": no row of the settings table has this key"};
+  if (kind == "password") {
+    if (!PasswordSettingOf(name)) {
+      throw TListingError{name + " is no password setting; only SmtpPassword, HttpPassword and BugTrPassword are"};
+    }
+    return;
+  }
   const char* expected = ListingKind(palvetta::kSWSettingRows[row].Typ);
   if (kind != expected) throw TListingError{name + " is a setting of kind " + expected + ", listed as " + kind};
 }
 
-void PutEntry(std::vector<uint8_t>& out, const std::string& lineText, bool settings) {
+// One listing line read: its name, kind and value, and where it stands.
+struct TEntry {
+  std::string Name, Kind, Text;
+  uint32_t Number = 0;
+  bool Flag = false;
+  int Line = 0;
+};
+
+TEntry ReadEntry(const std::string& lineText, bool settings) {
   std::istringstream line(lineText);
-  std::string name, kind;
-  line >> name >> kind;
-  if (name.empty() || name.size() > 255) throw TListingError{"a name has 1 to 255 characters"};
-  if (settings && (kind == "bool" || kind == "int" || kind == "text")) CheckAgainstTable(name, kind);
-  PutShortString(out, name);
-  if (kind == "bool") {
+  TEntry entry;
+  line >> entry.Name >> entry.Kind;
+  if (entry.Name.empty() || entry.Name.size() > 255) throw TListingError{"a name has 1 to 255 characters"};
+  const bool known = entry.Kind == "bool" || entry.Kind == "int" || entry.Kind == "text" ||
+                     (settings && entry.Kind == "password");
+  if (settings && known) CheckAgainstTable(entry.Name, entry.Kind);
+  if (entry.Kind == "bool") {
     std::string value;
     line >> value;
     if (value != "true" && value != "false") throw TListingError{"a bool is true or false"};
-    out.push_back(value == "true" ? kTrue : kFalse);
-  } else if (kind == "int") {
+    entry.Flag = value == "true";
+  } else if (entry.Kind == "int") {
     long long value = 0;
     if (!(line >> value) || value < INT32_MIN || value > INT32_MAX) {
       throw TListingError{"an int is a decimal number of 32 bits"};
     }
-    out.push_back(kInt32);
-    PutInt32(out, static_cast<uint32_t>(static_cast<int32_t>(value)));
-  } else if (kind == "text") {
-    const std::string text = ReadQuotedText(line);
-    out.push_back(kLongString);
-    PutInt32(out, static_cast<uint32_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
+    entry.Number = static_cast<uint32_t>(static_cast<int32_t>(value));
+  } else if (entry.Kind == "text" || (settings && entry.Kind == "password")) {
+    entry.Text = ReadQuotedText(line);
   } else {
-    throw TListingError{"the kind is bool, int or text"};
+    throw TListingError{settings ? "the kind is bool, int, text or password" : "the kind is bool, int or text"};
   }
   std::string rest;
   if (line >> rest) throw TListingError{"unexpected text after the value: " + rest};
+  return entry;
+}
+
+void PutEntry(std::vector<uint8_t>& out, const TEntry& entry) {
+  PutShortString(out, entry.Name);
+  if (entry.Kind == "bool") {
+    out.push_back(entry.Flag ? kTrue : kFalse);
+  } else if (entry.Kind == "int") {
+    out.push_back(kInt32);
+    PutInt32(out, entry.Number);
+  } else {
+    out.push_back(kLongString);
+    PutInt32(out, static_cast<uint32_t>(entry.Text.size()));
+    out.insert(out.end(), entry.Text.begin(), entry.Text.end());
+  }
+}
+
+void PutEntry(std::vector<uint8_t>& out, const std::string& lineText, bool settings) {
+  PutEntry(out, ReadEntry(lineText, settings));
+}
+
+// The text the reporter reads for a setting: its first listing, else empty.
+std::string FirstText(const std::vector<TEntry>& entries, const char* name) {
+  for (const TEntry& entry : entries) {
+    if (entry.Name == name) return entry.Text;
+  }
+  return {};
+}
+
+// A password listed in plain text becomes its stored form; one listed as text must be
+// one, keyed by the account and server the reporter will read.
+void StorePasswords(std::vector<TEntry>& entries, const std::string& listingName) {
+  for (TEntry& entry : entries) {
+    const palvetta::TPasswordSetting* setting = PasswordSettingOf(entry.Name);
+    if (!setting || entry.Text.empty()) continue;
+    const std::string account = FirstText(entries, setting->Account);
+    const std::string server = FirstText(entries, setting->Server);
+    if (entry.Kind == "password") {
+      entry.Kind = "text";
+      entry.Text = palvetta::EncipherPasswordProp(entry.Text, account, server);
+    } else if (!palvetta::IsStoredPasswordProp(entry.Text, account, server)) {
+      throw TListingError{listingName + ":" + std::to_string(entry.Line) + ": " + entry.Name +
+                          " does not decipher with the " + setting->Account + " and " + setting->Server +
+                          " listed: a text value is the enciphered form; list a plain password as " +
+                          entry.Name + " password \"...\""};
+    }
+  }
 }
 
 std::vector<uint8_t> SettingsResource(std::istream& listing, const std::string& listingName) {
-  std::vector<uint8_t> out = {'T', 'P', 'F', '0'};
-  PutShortString(out, "TStackward");
-  PutShortString(out, "Stackward");
+  std::vector<TEntry> entries;
   std::string lineText;
   for (int number = 1; std::getline(listing, lineText); ++number) {
     if (!lineText.empty() && lineText.back() == '\r') lineText.pop_back();
     const auto first = lineText.find_first_not_of(" \t");
     if (first == std::string::npos || lineText[first] == '#') continue;
     try {
-      PutEntry(out, lineText, true);
+      entries.push_back(ReadEntry(lineText, true));
+      entries.back().Line = number;
     } catch (const TListingError& error) {
       throw TListingError{listingName + ":" + std::to_string(number) + ": " + error.Message};
     }
   }
+  StorePasswords(entries, listingName);
+  std::vector<uint8_t> out = {'T', 'P', 'F', '0'};
+  PutShortString(out, "TStackward");
+  PutShortString(out, "Stackward");
+  for (const TEntry& entry : entries) PutEntry(out, entry);
   out.push_back(0);  // end of the properties
   out.push_back(0);  // end of the (absent) child objects
   return out;

@@ -38,4 +38,17 @@ uint16_t HttpPortToUse(const THttpAddress& address, uint32_t configuredPort, boo
   return secure ? 443 : 80;
 }
 
+bool IsWebAddress(std::u16string_view address) {
+  const auto startsWith = [&](std::u16string_view prefix) {
+    if (address.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      char16_t c = address[i];
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith(u"http://") || startsWith(u"https://");
+}
+
 }  // namespace palvetta

@@ -23,4 +23,8 @@ THttpAddress SplitHttpAddress(std::u16string_view server);
 // and 80 without.
 uint16_t HttpPortToUse(const THttpAddress& address, uint32_t configuredPort, bool secure);
 
+// Whether the address starts with "http://" or "https://" (in any case): the only ones a
+// redirect may take to the user's browser.
+bool IsWebAddress(std::u16string_view address);
+
 }  // namespace palvetta

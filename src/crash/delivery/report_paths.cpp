@@ -22,4 +22,10 @@ std::u16string ReportFallbackPath(std::u16string_view userAppData, std::u16strin
   return path;
 }
 
+std::u16string ReportNotSavedText(const std::vector<std::u16string>& tried) {
+  std::u16string text = u"The bug report could not be saved. These files could not be written:";
+  for (const std::u16string& path : tried) text += u"\r\n" + path;
+  return text;
+}
+
 }  // namespace palvetta

@@ -1,8 +1,10 @@
 #pragma once
-// Where the bug-report file goes when it cannot be written beside the program.
+// Where the bug-report file goes when it cannot be written beside the program, and what
+// the user is told when it could be written nowhere.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace palvetta {
 
@@ -13,5 +15,8 @@ namespace palvetta {
 // folder of its own (a backslash), or either folder is unknown.
 std::u16string ReportFallbackPath(std::u16string_view userAppData, std::u16string_view executablePath,
                                   std::u16string_view bugRepFile);
+
+// The message for a report that could not be saved: the places tried, one a line.
+std::u16string ReportNotSavedText(const std::vector<std::u16string>& tried);
 
 }  // namespace palvetta

@@ -125,7 +125,9 @@ void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept {
     // A handler may take the saving over; the others learn that it was saved.
     const auto self = exception.shared_from_this();
     if (RunActionHandlers(eaSaveBugReport, nullptr, self)) return;
-    SaveReportToFile(u"", report, nullptr, exception, true);
+    // A report that no file takes is not lost without a word.
+    std::vector<std::u16string> tried;
+    if (!SaveReportToFile(u"", report, nullptr, exception, true, &tried)) ShowReportNotSaved(nullptr, tried);
     RunActionHandlers(eaSaveBugReport3, nullptr, self);
   });
 }

@@ -24,7 +24,8 @@ void ProcessException(const TExceptionRequest& request) noexcept;
 void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool waitForSending) noexcept;
 
 // Saves the report into the bug-report file when AutoSave says so, once per exception,
-// unless an action handler takes the saving over;
+// unless an action handler takes the saving over; when no place takes it, a message
+// box says so and names the files tried;
 // afterSending: called once sending is over (with AutoSaveIfNotSent only then, and only
 // when no mail was sent).
 void AutoSaveIfDue(TISWException& exception, bool afterSending) noexcept;

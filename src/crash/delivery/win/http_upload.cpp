@@ -3,6 +3,7 @@
 #include "crash/delivery/report_text.h"
 #include "crash/delivery/win/attachment_files.h"
 #include "crash/delivery/win/bug_tracker_upload.h"
+#include "crash/delivery/win/redirect_browser.h"
 #include "crash/delivery/win/win_http.h"
 #include "crash/settings/sw_settings.h"
 
@@ -18,7 +19,7 @@ std::u16string Widened(const std::string& text) {
 }  // namespace
 
 bool UploadReport(TISWSettings& settings, const std::u16string& report, const std::u16string& sender,
-                  ISWFields& fields, const TPreparedAttachments& prepared) {
+                  ISWFields& fields, const TPreparedAttachments& prepared, bool openRedirect) {
   const bool script = settings.GetUploadToCustomScript();
   TWinHttpOptions options;
   options.Server = Widened(settings.GetHttpServer());
@@ -44,10 +45,18 @@ bool UploadReport(TISWSettings& settings, const std::u16string& report, const st
   issue.Crc = ReportFieldValue(report, u"callstack crc");
   issue.Email = sender;
   const TTrackerFiles files{prepared.Files, prepared.SendAs};
-  if (settings.GetUploadToFogBugz()) return UploadBugToFogBugz(http, issue, fields, files);
-  if (settings.GetUploadToBugZilla()) return UploadBugToBugZilla(http, issue, files);
-  if (settings.GetUploadToMantis()) return UploadBugToMantis(http, issue, files);
-  return http.Post(sender, fields, prepared.Files, prepared.SendAs, prepared.Fields);
+  bool uploaded = false;
+  if (settings.GetUploadToFogBugz()) {
+    uploaded = UploadBugToFogBugz(http, issue, fields, files);
+  } else if (settings.GetUploadToBugZilla()) {
+    uploaded = UploadBugToBugZilla(http, issue, files);
+  } else if (settings.GetUploadToMantis()) {
+    uploaded = UploadBugToMantis(http, issue, files);
+  } else {
+    uploaded = http.Post(sender, fields, prepared.Files, prepared.SendAs, prepared.Fields);
+  }
+  if (uploaded && openRedirect && !http.RedirectLocation().empty()) OpenRedirectInBrowser(http.RedirectLocation());
+  return uploaded;
 }
 
 }  // namespace palvetta

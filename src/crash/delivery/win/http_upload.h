@@ -11,8 +11,10 @@ class TISWSettings;
 struct TPreparedAttachments;
 
 // True when the tracker took the issue and its files, or the script answered 200 or a
-// redirect. sender is the send's sender; fields the send's field list.
+// redirect. sender is the send's sender; fields the send's field list. With
+// openRedirect, an upload that succeeded with a redirect to an http or https address
+// opens it in the user's browser (redirect_browser.h).
 bool UploadReport(TISWSettings& settings, const std::u16string& report, const std::u16string& sender,
-                  ISWFields& fields, const TPreparedAttachments& prepared);
+                  ISWFields& fields, const TPreparedAttachments& prepared, bool openRedirect);
 
 }  // namespace palvetta

@@ -147,17 +147,33 @@ std::u16string AutomaticSaveFallback(ISWSettings& settings) {
   return ReportFallbackPath(facts.SpecialFolder(pfUserAppData), facts.ModuleFileName(0), name);
 }
 
+std::u16string TemporaryFolderFallback(ISWSettings& settings) {
+  const std::u16string name = settings.GetBugReportFile();
+  wchar_t folder[MAX_PATH + 1] = {};
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return {};
+  return ReportFallbackPath(std::u16string(folder, folder + length), WindowsPlaceholderFacts().ModuleFileName(0),
+                            name);
+}
+
 bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, HWND parent,
-                      ISWSettings& settings, bool autoSave) {
+                      ISWSettings& settings, bool autoSave, std::vector<std::u16string>* tried) {
   try {
     if (report.empty()) return false;
     const TReportFileRules rules = ReportFileRulesOf(settings);
     if (!fileName.empty()) return SaveInto(std::u16string(fileName), report, rules) == srSaved;
     const std::u16string target = autoSave ? AutomaticSaveTarget(settings) : AskReportFileName(parent, settings);
     if (target.empty() && !autoSave) return false;
-    TSaveResult saved = SaveInto(target, report, rules);
+    const auto saveInto = [&](const std::u16string& path) {
+      if (path.empty()) return srCannotOpen;
+      if (tried) tried->push_back(path);
+      return SaveInto(path, report, rules);
+    };
+    TSaveResult saved = saveInto(target);
     // The shell folder's lookup may need the loader, which a crashed thread can hold.
-    if (saved == srCannotOpen && !LoaderLockBusy(250)) saved = SaveInto(AutomaticSaveFallback(settings), report, rules);
+    if (saved == srCannotOpen && !LoaderLockBusy(250)) saved = saveInto(AutomaticSaveFallback(settings));
+    // The user's temporary folder is the last place a report may live in until it is read.
+    if (saved != srSaved) saved = saveInto(TemporaryFolderFallback(settings));
     if (saved != srSaved) return false;
     if (autoSave) {
       if (auto* exception = dynamic_cast<TISWException*>(&settings)) exception->SetMailWasSaved(true);
@@ -167,6 +183,12 @@ bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, 
     // Out of memory: the reporter reports failure by its result, never by an exception.
     return false;
   }
+}
+
+void ShowReportNotSaved(HWND owner, const std::vector<std::u16string>& tried) {
+  if (tried.empty()) return;
+  const std::u16string text = ReportNotSavedText(tried);
+  MessageBoxW(owner, WidePtr(text), nullptr, MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
 }  // namespace palvetta

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace palvetta {
 
@@ -19,11 +20,13 @@ class ISWSettings;
 // fileName given: that file, and only that one (falling back on the bug-report file would
 // store a report there twice). Otherwise, with autoSave, the automatic-save target, and
 // without it the file the user picks in the save dialog (save_dialog.h; parent owns it;
-// a cancel saves nothing); when that cannot be opened, the fallback of report_paths.h.
+// a cancel saves nothing); when that cannot be opened, the fallback of report_paths.h,
+// and when that cannot be written either, the same file in the user's temporary folder.
 // An empty report saves nothing. An automatic save of an exception's report marks the
 // exception's report as saved (MailWasSaved), so that a send attaches the file as it is.
+// tried, when given, gets each file the save tried to write, in order.
 bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, HWND parent,
-                      ISWSettings& settings, bool autoSave);
+                      ISWSettings& settings, bool autoSave, std::vector<std::u16string>* tried = nullptr);
 
 // The bug-report file of the settings (BugRepFile): a relative name lies in the
 // executable's folder. Empty when the setting is.
@@ -31,5 +34,13 @@ std::u16string AutomaticSaveTarget(ISWSettings& settings);
 
 // Where the automatic save goes when the target cannot be opened (report_paths.h).
 std::u16string AutomaticSaveFallback(ISWSettings& settings);
+
+// Where it goes when that fallback cannot be written either: laid out the same way in
+// the user's temporary folder.
+std::u16string TemporaryFolderFallback(ISWSettings& settings);
+
+// Tells the user that the report could not be saved and where the save tried (a message
+// box over owner, which may be null). Nothing when it tried nowhere.
+void ShowReportNotSaved(HWND owner, const std::vector<std::u16string>& tried);
 
 }  // namespace palvetta

@@ -211,7 +211,7 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
   steps.Upload = [&] {
     const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
-    return UploadReport(settings, report, sender, *fields, prepared) ? srSent : srNotSent;
+    return UploadReport(settings, report, sender, *fields, prepared, !hidden) ? srSent : srNotSent;
   };
   const TSmtpSend mail = SmtpMail(sender, recipients, subject, body, prepared);
   steps.SmtpDirect = [&] { return SendViaSmtp(mail, settings, prepared.Progress.get(), LookupMailExchangers); };
@@ -227,11 +227,15 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
   if (program.Mapi) {
     steps.Mapi = [&] { return program.Mapi(recipients, subject, body, hidden, parent, prepared.SendAs, prepared.Files); };
   }
+  // A mail link only opens the user's compose window: nothing is delivered yet, and the
+  // report's one copy would be the window's text, gone when the user closes it.
+  bool onlyComposed = false;
   if (program.Mailto) {
     steps.Mailto = [&] {
       reportFile.DeleteAfter = false;
       NotTopmost(parent);
-      return program.Mailto(recipients, subject, attach ? report : body);
+      onlyComposed = program.Mailto(recipients, subject, attach ? report : body);
+      return onlyComposed;
     };
   }
   steps.FailureMessage = [&] {
@@ -239,7 +243,7 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
     MessageBoxW(parent, WidePtr(message), nullptr, MB_ICONERROR);
   };
   const int result = SendInOrder(on, steps);
-  if (result != srSent) return result;
+  if (result != srSent || onlyComposed) return result;
   if (exception) exception->SetMailWasSent(true);
   if (reportFile.DeleteAfter && settings.GetDeleteBugReportFile()) {
     SetFileAttributesW(WidePtr(reportFile.Path), FILE_ATTRIBUTE_NORMAL);

@@ -24,10 +24,13 @@ inline constexpr bool kSilentAutoSend = true;
 // what it needs; the answer is srSent, and its handle goes to threadOut (null when none
 // started), else it is closed. When no thread starts, the send runs here.
 //
-// hidden: no dialog, no mail link, no failure message; the progress window shows only
+// hidden: no dialog, no mail link, no failure message, no browser opened on the address
+// an upload was redirected to; the progress window shows only
 // with AutoSendBox. A successful send marks an exception's report as sent
 // (MailWasSent) and, with DelBugRepFile, deletes the bug-report file whose copy went out.
-// Never throws.
+// A mail link handed to the mail program answers srSent (the user has the mail before
+// them) but is no delivered mail: the report stays unsent, so the automatic save for
+// unsent reports keeps it. Never throws.
 int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screenshot, HWND parent, HANDLE* threadOut,
                bool inThread, std::shared_ptr<TISWSettings> settings, bool sendInBackground, bool hidden) noexcept;
 

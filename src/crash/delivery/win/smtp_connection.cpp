@@ -87,13 +87,14 @@ bool TSmtpConnection::Connect(const std::u16string& server, int port, std::strin
     FSocket.Reset(FWinsock.Socket(address->ai_family, address->ai_socktype, address->ai_protocol));
     if (!FSocket) continue;
     const SOCKET candidate = FSocket.Get();
+    // Non-blocking for good: every wait goes through Ready and its time-out, so a
+    // server that stops reading cannot hold a send either.
     u_long nonBlocking = 1;
-    FWinsock.IoctlSocket(candidate, FIONBIO, &nonBlocking);
-    const bool connected = (FWinsock.Connect(candidate, address->ai_addr, static_cast<int>(address->ai_addrlen)) == 0 ||
+    const bool connected = FWinsock.IoctlSocket(candidate, FIONBIO, &nonBlocking) == 0 &&
+                           (FWinsock.Connect(candidate, address->ai_addr, static_cast<int>(address->ai_addrlen)) == 0 ||
                             FWinsock.LastError() == WSAEWOULDBLOCK) &&
                            Ready(FWinsock, candidate, true);
-    u_long blocking = 0;
-    if (!connected || FWinsock.IoctlSocket(candidate, FIONBIO, &blocking) != 0) FSocket.Reset();
+    if (!connected) FSocket.Reset();
   }
   FWinsock.FreeAddrInfo(addresses);
   if (!FSocket) error = "No connection to server";
@@ -102,8 +103,10 @@ bool TSmtpConnection::Connect(const std::u16string& server, int port, std::strin
 
 bool TSmtpConnection::SendRaw(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (!Ready(FWinsock, FSocket.Get(), true)) return false;
     const int piece = static_cast<int>(std::min<size_t>(bytes.size(), 65536));
     const int sent = FWinsock.Send(FSocket.Get(), bytes.data(), piece, 0);
+    if (sent == SOCKET_ERROR && FWinsock.LastError() == WSAEWOULDBLOCK) continue;
     if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(sent));
   }

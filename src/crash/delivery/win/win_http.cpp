@@ -20,6 +20,7 @@ namespace palvetta {
 namespace {
 
 std::atomic<bool> gProxyDiscovery{true};
+std::atomic<int> gTimeoutMs{kHttpTimeoutMs};
 
 constexpr wchar_t kUserAgent[] = L"Stackward/5.1";
 constexpr DWORD kRawPiece = 2048;
@@ -48,24 +49,23 @@ DWORD ChosenScheme(DWORD offered) {
   return 0;
 }
 
-bool IsWebAddress(std::u16string_view location) {
-  const auto startsWith = [&](std::u16string_view prefix) {
-    if (location.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char16_t c = location[i];
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith(u"http://") || startsWith(u"https://");
-}
-
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+// On the session for what comes before a request, and on each request, since not every
+// WinHTTP hands the session's on; waiting for the answer has an option of its own.
+void SetTimeouts(HINTERNET handle, bool request) {
+  const int timeout = gTimeoutMs;
+  WinHttpSetTimeouts(handle, timeout, timeout, timeout, timeout);
+  if (!request) return;
+  DWORD responseTimeout = static_cast<DWORD>(timeout);
+  WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout, sizeof(responseTimeout));
+}
 
 }  // namespace
 
 void SetHttpProxyDiscovery(bool on) noexcept { gProxyDiscovery = on; }
+
+void SetHttpTimeout(int milliseconds) noexcept { gTimeoutMs = milliseconds; }
 
 TWinHttp::TWinHttp(const TWinHttpOptions& options, ISWSettings& settings, std::shared_ptr<IProgressAlert> progress)
     : FOptions(options), FSettings(settings), FProgress(std::move(progress)) {
@@ -122,6 +122,7 @@ bool TWinHttp::Connect() {
       FSession.Reset();
       return false;
     }
+    SetTimeouts(FSession.Get(), false);
   }
   FConnect.Reset(WinHttpConnect(FSession.Get(), Wide(FHost).c_str(), FPort, 0));
   if (!FConnect) SetLastErrorNo();
@@ -145,6 +146,7 @@ bool TWinHttp::OpenRequest(std::u16string_view url, const wchar_t* verb) {
     SetLastErrorNo();
     return false;
   }
+  SetTimeouts(FRequest.Get(), true);
   // A redirect is an answer: the report is never carried to another address.
   DWORD feature = WINHTTP_DISABLE_REDIRECTS;
   WinHttpSetOption(FRequest.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof(feature));

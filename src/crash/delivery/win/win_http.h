@@ -3,7 +3,9 @@
 // script or a bug tracker) through one session and connection; each request replaces the
 // previous one. It answers a server's authentication challenge once with the configured
 // HTTP account, never follows a redirect (a redirect counts as an answer, its address is
-// only recorded), checks certificates and speaks TLS 1.2 or newer.
+// only recorded), checks certificates and speaks TLS 1.2 or newer. Every step of a
+// request has a time-out, so a server that takes the connection and never answers fails
+// the upload instead of holding the send (and the program's end) for good.
 
 #include <windows.h>
 #include <winhttp.h>
@@ -27,6 +29,11 @@ struct TOpenedAttachments;
 // automatic discovery (WPAD, which asks the name servers). On by default; tests turn it
 // off so that nothing leaves the machine.
 void SetHttpProxyDiscovery(bool on) noexcept;
+
+// How long resolving, connecting, sending a piece and waiting for the answer may each
+// take, in milliseconds; tests shorten it.
+inline constexpr int kHttpTimeoutMs = 15000;
+void SetHttpTimeout(int milliseconds) noexcept;
 
 struct TWinHttpOptions {
   std::u16string Server;  // [scheme://]host[:port][/path]

@@ -1,7 +1,8 @@
 // The exception object's send and save through the presenter's actions: the report goes
 // to the delivery, a background send's thread is kept by the exception and waited for
 // before the process ends, the bug-report file goes only once the send succeeded, and
-// the save writes the file the user picks in the save dialog.
+// the save writes the file the user picks in the save dialog. A report only handed to a
+// mail link is saved like an unsent one, and a report no file takes is told of.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "crash/process/win/folders.h"
 #include "crash/report/win/short_report_exception.h"
 #include "support/file_dialog_driver.h"
+#include "support/message_box_watch.h"
 #include "support/temp_folder.h"
 
 namespace palvetta {
@@ -114,6 +116,54 @@ TEST_F(SendSaveActions, AFailedSendLeavesTheBugReportFileAndTheExceptionUnsent) 
   FinishPendingWork(FException, true);
   EXPECT_FALSE(FException->GetMailWasSent());
   EXPECT_TRUE(fs::exists(FBugReportFile));
+}
+
+TEST_F(SendSaveActions, AReportOnlyHandedToAMailLinkIsSavedAsAnUnsentOne) {
+  TMailProgram program;
+  program.Mapi = [](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                    const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
+    return static_cast<int>(srNotSent);
+  };
+  program.Mailto = [](const std::u16string&, const std::u16string&, const std::u16string&) { return true; };
+  SetMailProgram(program);
+  FException->SetAutoSave(true);
+  ASSERT_TRUE(FException->GetAutoSaveIfNotSent());
+  FException->SetSendInBackground(false);
+  FException->SendBugReport(nullptr);
+  FinishPendingWork(FException, true);
+  EXPECT_FALSE(FException->GetMailWasSent());
+  EXPECT_EQ(FileBytes(FBugReportFile),
+            "date/time : earlier\r\n\r\n" + Utf16ToUtf8(FException->GetBugReport_()) + "\r\n\r\n");
+}
+
+TEST_F(SendSaveActions, AReportNoFileTakesIsToldOfWithThePlacesTried) {
+  const std::wstring name = L"untaken-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  FException->SetBugReportFile(std::u16string(name.begin(), name.end()));
+  FException->SetAutoSave(true);
+  const fs::path temporary = FTemp.Folder(L"temp");
+  e2e::TTemporaryFolderSwap swap(temporary);
+  const std::u16string places[] = {AutomaticSaveTarget(*FException), AutomaticSaveFallback(*FException),
+                                   TemporaryFolderFallback(*FException)};
+  const bool appDataFolderExisted = fs::exists(fs::path(std::wstring(places[1].begin(), places[1].end())).parent_path());
+  // A folder where each file should be: neither the program's folder, nor the
+  // application-data folder, nor the temporary folder takes the report.
+  for (const std::u16string& place : places) {
+    ASSERT_FALSE(place.empty());
+    fs::create_directories(std::wstring(place.begin(), place.end()));
+  }
+  TMessageBoxWatch box(L"The bug report could not be saved.", 10000, false);
+  AutoSaveIfDue(*FException, true);
+  const bool seen = box.Seen();
+  std::error_code ignored;
+  for (const std::u16string& place : places) fs::remove(std::wstring(place.begin(), place.end()), ignored);
+  if (!appDataFolderExisted) {
+    fs::remove(fs::path(std::wstring(places[1].begin(), places[1].end())).parent_path(), ignored);
+  }
+  ASSERT_TRUE(seen);
+  for (const std::u16string& place : places) {
+    EXPECT_NE(box.SeenText().find(std::wstring(place.begin(), place.end())), std::wstring::npos)
+        << Utf16ToUtf8(place);
+  }
 }
 
 TEST_F(SendSaveActions, AReportSavedAutomaticallyIsAttachedWithTheFileAsItIs) {

@@ -5,10 +5,13 @@ http_upload_test.py WINE PROBE TRUST_TOOL
 
 The form goes over HTTP and over HTTPS with a certificate the prefix trusts, and Python's
 email takes it apart: the fields arrive as sent, the files byte for byte. A 401 with Basic
-is answered once with the account; a redirect is an answer whose address is only
-recorded (never requested, and never one that is not http or https); a 5xx is a failure;
-a certificate nobody trusts fails, and so does a server that speaks only TLS 1.1. A crash's send with only the upload switched on carries
-the report file's copy, and deletes the file only when the upload succeeded.
+is answered once with the account; a redirect is an answer whose address is never
+requested by the client: a send that is not hidden opens an http or https one in the
+browser (a recorder here), and nothing else; a 5xx is a failure; a certificate nobody
+trusts fails, and so does a server that speaks only TLS 1.1. A crash's send with only
+the upload switched on carries the report file's copy, and deletes the file only when
+the upload succeeded. A server that takes the connection and never answers fails every
+kind of upload within the time-out, and the send goes on to the mail program.
 """
 
 import base64
@@ -21,7 +24,7 @@ import tempfile
 import time
 
 from upload_servers import (Checks, check, field_text, form_parts, make_certificate, run_probe, serving,
-                            trusted, windows_path)
+                            silent_server, trusted, windows_path)
 
 SUBJECT = "Crash \u2013 Palvetta & <b>\"1.0\"</b>"
 BODY = "Line 1\r\nLine 2: 100% sure & caf\u00e9"
@@ -160,6 +163,51 @@ def a_redirect_is_recorded_and_never_followed(env):
             check(result["result"] == "1", (location, result))
             check(result["redirect"] == (where if recorded else ""), (location, result))
             check([e.path for e in server.exchanges] == ["/tools/report/upload.php"], (location, "followed"))
+
+
+@CHECKS.case
+def a_shown_send_opens_a_web_redirect_in_the_browser(env):
+    for location, shown, opened in (("http://127.0.0.1:%d/thanks?id=5", True, True),
+                                    ("HTTPS://example.org/case/7", True, True),
+                                    ("http://127.0.0.1:%d/thanks?id=5", False, False),
+                                    ("file:///C:/windows/notepad.exe", True, False),
+                                    ("notepad.exe", True, False)):
+        with serving(lambda exchange: (302, [("Location", location % server.server_port
+                                              if "%d" in location else location)], b"")) as server:
+            where = location % server.server_port if "%d" in location else location
+            values = [("Report", "date/time : now\r\n"), ("UploadViaHttp", "1"),
+                      ("HttpServer", "http://127.0.0.1:%d/script" % server.server_port),
+                      ("BugRepFile", windows_path(os.path.join(env["folder"], "redirect.txt"))),
+                      ("Shown", "1" if shown else "0")]
+            result = run_probe(env["wine"], env["probe"], env["folder"], "send", values)
+            check(result["result"] == "1", (location, result))
+            check(result.get("browser") == (where if opened else None), (location, shown, result))
+            check([e.path for e in server.exchanges] == ["/script"], (location, "followed"))
+
+
+@CHECKS.case
+def a_silent_server_fails_each_upload_in_bounded_time(env):
+    """With the time-out the tests set, and once with the program's own."""
+    kinds = [("UploadViaHttp", 2000), ("FogBugz", 2000), ("BugZilla", 2000), ("Mantis", 2000),
+             ("UploadViaHttp", None)]
+    with silent_server() as port:
+        for kind, timeout in kinds:
+            values = [("Report", "date/time : now\r\ncallstack crc : $1, $2, $3\r\n"), (kind, "1"),
+                      ("HttpServer", "http://127.0.0.1:%d/script/" % port), ("Mapi", "1"),
+                      ("BugTrAccount", "ann"), ("BugTrPassword", "pw"),
+                      ("BugRepFile", windows_path(os.path.join(env["folder"], "silent.txt")))]
+            if timeout:
+                values.append(("TimeoutMs", str(timeout)))
+            started = time.monotonic()
+            result = run_probe(env["wine"], env["probe"], env["folder"], "send", values)
+            took = time.monotonic() - started
+            # The upload gave up, and the mail program got the report.
+            check(result["mapi"] == "1" and result["result"] == "1", (kind, result))
+            # One request waits for its answer for the time-out, then the upload ends.
+            limit = (timeout or 15000) * 2
+            check(int(result["ms"]) < limit, (kind, timeout, result["ms"], "ms"))
+            print("     %s, time-out %s ms: the send took %s ms (%.1f s with Wine)" % (
+                kind, timeout or "default", result["ms"], took))
 
 
 @CHECKS.case

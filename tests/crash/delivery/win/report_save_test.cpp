@@ -178,6 +178,35 @@ TEST_F(ReportSave, AnAutomaticSaveFallsBackOnTheApplicationDataFolder) {
   EXPECT_EQ(written, Utf16ToUtf8(kReport) + "\r\n\r\n");
 }
 
+TEST_F(ReportSave, AfterTheProgramsAndTheApplicationDataFolderTheTemporaryFolderIsTried) {
+  const std::wstring name = L"nowhere-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  FSettings->SetBugReportFile(std::u16string(name.begin(), name.end()));
+  const fs::path temporary = FTemp.Path() / L"temp";
+  fs::create_directory(temporary);
+  e2e::TTemporaryFolderSwap swap(temporary);
+  const fs::path stem = fs::path(WindowsPlaceholderFacts().ModuleFileName(0)).stem();
+  const fs::path places[] = {ExecutableFolder() / name, fs::path(AutomaticSaveFallback(*FSettings)),
+                             temporary / stem / name};
+  ASSERT_EQ(Text(places[2]), TemporaryFolderFallback(*FSettings));
+  const bool appDataFolderExisted = fs::exists(places[1].parent_path());
+  // A folder where the file should be cannot be opened as the file, even by root.
+  for (int blocked = 2; blocked <= 3; ++blocked) {
+    for (int i = 0; i < blocked; ++i) fs::create_directories(places[i]);
+    std::vector<std::u16string> tried;
+    const bool saved = SaveReportToFile(u"", kReport, nullptr, *FSettings, true, &tried);
+    const std::string written = blocked == 2 ? FileBytes(places[2]) : "";
+    std::error_code ignored;
+    for (const fs::path& place : places) fs::remove(place, ignored);
+    EXPECT_EQ(saved, blocked == 2) << blocked;
+    EXPECT_EQ(tried, (std::vector<std::u16string>{Text(places[0]), Text(places[1]), Text(places[2])})) << blocked;
+    if (blocked == 2) {
+      EXPECT_EQ(written, Utf16ToUtf8(kReport) + "\r\n\r\n");
+    }
+  }
+  std::error_code ignored;
+  if (!appDataFolderExisted) fs::remove(places[1].parent_path(), ignored);
+}
+
 TEST_F(ReportSave, AManualSaveToAFileThatCannotBeOpenedGoesToTheApplicationDataFolder) {
   const std::wstring name = L"manual-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   FSettings->SetBugReportFile(std::u16string(name.begin(), name.end()));

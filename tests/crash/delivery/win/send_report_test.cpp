@@ -20,9 +20,11 @@
 #include "crash/delivery/win/send_report.h"
 #include "crash/delivery/win/win_http.h"
 #include "crash/process/win/folders.h"
+#include "crash/report/win/sw_exception.h"
 #include "crash/screenshot/win/wz_bitmap.h"
 #include "crash/settings/win/module_settings.h"
 #include "sample_reports.h"
+#include "support/message_box_watch.h"
 #include "support/temp_folder.h"
 
 namespace palvetta {
@@ -95,51 +97,6 @@ class TRecordingMailProgram {
  private:
   TMailProgram FSystem;
   std::mutex FLock;
-};
-
-// Presses OK in the message box of this process that shows the text, if one comes within
-// the time; whether one came.
-class TMessageBoxWatch {
- public:
-  TMessageBoxWatch(std::wstring text, DWORD waitMs) : FText(std::move(text)), FWaitMs(waitMs) {
-    FThread = std::thread([this] { Run(); });
-  }
-  ~TMessageBoxWatch() {
-    if (FThread.joinable()) FThread.join();
-  }
-  bool Seen() {
-    if (FThread.joinable()) FThread.join();
-    return FSeen;
-  }
-
- private:
-  static BOOL CALLBACK HasText(HWND child, LPARAM param) {
-    auto& self = *reinterpret_cast<TMessageBoxWatch*>(param);
-    wchar_t text[512] = {};
-    GetWindowTextW(child, text, 512);
-    if (self.FText == text) self.FSeen = true;
-    return !self.FSeen;
-  }
-  static BOOL CALLBACK Match(HWND window, LPARAM param) {
-    auto& self = *reinterpret_cast<TMessageBoxWatch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-    EnumChildWindows(window, &HasText, param);
-    if (!self.FSeen) return TRUE;
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    return FALSE;
-  }
-  void Run() {
-    for (DWORD waited = 0; waited < FWaitMs && !FSeen; waited += 50) {
-      Sleep(50);
-      EnumWindows(&Match, reinterpret_cast<LPARAM>(this));
-    }
-  }
-  std::wstring FText;
-  DWORD FWaitMs;
-  std::atomic<bool> FSeen{false};
-  std::thread FThread;
 };
 
 class SendReportTest : public testing::Test {
@@ -220,6 +177,34 @@ TEST_F(SendReportTest, TheBugReportFileStaysUnlessTheSendSucceededWithItsCopy) {
     if (c.Mapi == srCancelled) {
       EXPECT_TRUE(mail.Mailto.empty()) << c.Name;
     }
+  }
+}
+
+TEST_F(SendReportTest, OnlyAMailTheMailProgramTookMarksTheExceptionsReportSent) {
+  // A mail link only fills the user's compose window: the report is not delivered, and the
+  // automatic save for unsent reports must still keep it.
+  struct TCase {
+    const char* Name;
+    int Mapi;
+    bool MailtoStarts;
+    int Result;
+    bool MarkedSent;
+  };
+  const TCase cases[] = {
+      {"sent by the mail program", srSent, false, srSent, true},
+      {"only the mail link went", srNotSent, true, srSent, false},
+      {"cancelled in the mail program", srCancelled, true, srCancelled, false},
+  };
+  for (const TCase& c : cases) {
+    TExceptionFacts facts;
+    facts.CrashedThreadId = GetCurrentThreadId();
+    const auto exception = CreateSWException(facts, MainModuleSettings(0));
+    exception->SetBugReportFile(Text(FBugReportFile));
+    exception->SetMailAddr(u"bugs@example.org");
+    TRecordingMailProgram mail(c.Mapi, c.MailtoStarts);
+    EXPECT_EQ(SendReport(kReport, nullptr, nullptr, nullptr, false, exception, false, false), c.Result) << c.Name;
+    EXPECT_EQ(exception->GetMailWasSent(), c.MarkedSent) << c.Name;
+    EXPECT_EQ(mail.Mailto.size(), c.MailtoStarts && c.Mapi == srNotSent ? 1u : 0u) << c.Name;
   }
 }
 

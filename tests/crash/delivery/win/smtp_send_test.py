@@ -8,7 +8,8 @@ certificates (made by openssl for localhost, one trusted for the run in the curr
 user's root store by TRUST_TOOL, one never trusted) and a server that drops the connection inside
 DATA are made here. Each mail that arrives is parsed by Python's email package: header
 texts, body and attachments must be what was sent, and no line may exceed 998 octets.
-Reports also go straight to the mail exchangers that a dnsmasq started here names.
+Reports also go straight to the mail exchangers that a dnsmasq started here names. A
+server that stops reading inside DATA fails the send within the time-out.
 """
 
 import asyncio
@@ -23,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
@@ -57,9 +59,12 @@ def tls_context(folder, name):
 
 class DropInData:
     """A server that takes the envelope, answers DATA with 354 and closes the connection
-    after the first bytes of the mail."""
+    after the first bytes of the mail, or with stop_reading holds it open without reading
+    on."""
 
-    def __init__(self):
+    def __init__(self, stop_reading=False):
+        self.stop_reading = stop_reading
+        self.stopped = threading.Event()
         self.listener = socket.socket()
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(1)
@@ -81,10 +86,14 @@ class DropInData:
                 if word == b"DATA":
                     connection.sendall(b"354 go on\r\n")
                     reader.read(1000)
+                    if self.stop_reading:
+                        # Holds the connection without reading another byte.
+                        self.stopped.wait(300)
                     return
                 connection.sendall(b"221 bye\r\n" if word == b"QUIT" else b"250 ok\r\n")
 
     def stop(self):
+        self.stopped.set()
         self.listener.close()
 
 
@@ -178,6 +187,30 @@ def check_direct_delivery(wine, probe, folder, failures):
         controller.stop()
         if dns:
             dns.stop()
+
+
+def check_server_that_stops_reading(wine, probe, folder, failures):
+    """A mail far larger than the sockets' buffers to a server that stops reading inside
+    DATA: the send gives up within the time-out instead of waiting for good."""
+    big = os.path.join(folder, "big.bin")
+    with open(big, "wb") as f:
+        f.write(random.Random(3).randbytes(24 * 1024 * 1024))
+    server = DropInData(stop_reading=True)
+    try:
+        fields_file = os.path.join(folder, "stops-reading.bin")
+        write_fields(fields_file, [("server", "localhost"), ("port", str(server.port)),
+                                   ("sender", "reporter@example.org"), ("recipients", "bugs@example.org"),
+                                   ("subject", "big"), ("body", "see attached"),
+                                   ("file", windows_path(big) + "|big.bin")])
+        started = time.monotonic()
+        code = subprocess.run([wine, probe, "send", windows_path(fields_file)], timeout=150).returncode
+        took = time.monotonic() - started
+        if code != NOT_SENT or took > 60:
+            failures.append("a server that stops reading: exit code %d after %.0f s" % (code, took))
+    except subprocess.TimeoutExpired:
+        failures.append("a server that stops reading holds the send")
+    finally:
+        server.stop()
 
 
 def main():
@@ -302,21 +335,37 @@ def main():
             if servers["lenient"].logins_in_clear:
                 failures.append("an account went in clear to a server that offers STARTTLS")
 
-            for case, server, expected in (("report, trusted server", "plain", SENT),
-                                           ("report, untrusted server", "untrusted", ON_TO_MAIL_PROGRAM)):
+            # The report's sender: with MailFrom empty, "Stackward" and the first recipient's
+            # address, whatever the other recipients.
+            two = "Bug Desk <bugs@example.org>; second@example.org"
+            for number, (case, server, recipients, expected) in enumerate((
+                    ("report, trusted server", "plain", "bugs@example.org", SENT),
+                    ("report, untrusted server", "untrusted", "bugs@example.org", ON_TO_MAIL_PROGRAM),
+                    ("report, no MailFrom, two recipients", "plain", two, SENT))):
                 before = len(servers[server].mails)
-                fields_file = os.path.join(folder, "report-%s.bin" % server)
+                fields_file = os.path.join(folder, "report-%d.bin" % number)
                 write_fields(fields_file, [("server", "localhost"), ("port", str(port[server])),
                                            ("tls", "1" if server == "untrusted" else "0"),
-                                           ("recipients", "bugs@example.org"),
+                                           ("recipients", recipients),
                                            ("bugreport", windows_path(os.path.join(folder, "bugreport.txt")))])
                 code = run_probe(wine, probe, "report", windows_path(fields_file))
                 if code != expected:
                     failures.append("%s: exit code %d, expected %d" % (case, code, expected))
-                arrived = len(servers[server].mails) - before
-                if arrived != (1 if expected == SENT else 0):
-                    failures.append("%s: %d mails arrived" % (case, arrived))
+                arrived = servers[server].mails[before:]
+                if len(arrived) != (1 if expected == SENT else 0):
+                    failures.append("%s: %d mails arrived" % (case, len(arrived)))
+                for envelope in arrived:
+                    message = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+                    sender = message["From"].addresses[0] if message["From"] else None
+                    if envelope.mail_from != "bugs@example.org" or sender is None or \
+                            (sender.display_name, sender.addr_spec) != ("Stackward", "bugs@example.org"):
+                        failures.append("%s: sender %r, envelope %r" % (case, str(message["From"]),
+                                                                        envelope.mail_from))
+                    wanted = ["bugs@example.org"] + (["second@example.org"] if recipients == two else [])
+                    if sorted(envelope.rcpt_tos) != wanted:
+                        failures.append("%s: recipients %r" % (case, envelope.rcpt_tos))
             check_direct_delivery(wine, probe, folder, failures)
+            check_server_that_stops_reading(wine, probe, folder, failures)
         finally:
             if run_probe(wine, trust_tool, "remove", windows_path(trusted_der)) != 0:
                 failures.append("the certificate could not be taken out of the root store")

@@ -8,6 +8,7 @@ import email
 import email.policy
 import http.server
 import os
+import socket
 import ssl
 import subprocess
 import tempfile
@@ -79,6 +80,32 @@ def serving(answer, certificate=None, handler=RecordingHandler, tls_versions=Non
     finally:
         server.shutdown()
         server.server_close()
+
+
+@contextlib.contextmanager
+def silent_server():
+    """A server on a free port of 127.0.0.1 that takes every connection and its request
+    and never answers, until the block ends: its port."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    held = []
+
+    def take():
+        while True:
+            try:
+                connection, _ = listener.accept()
+            except OSError:
+                return
+            held.append(connection)
+
+    threading.Thread(target=take, daemon=True).start()
+    try:
+        yield listener.getsockname()[1]
+    finally:
+        listener.close()
+        for connection in held:
+            connection.close()
 
 
 def make_certificate(folder, name):
