@@ -49,13 +49,6 @@ void StreamInText(HWND editor, std::string_view text) {
   SendMessageW(editor, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
 }
 
-void AppendText(HWND editor, std::string_view text) {
-  GETTEXTLENGTHEX length = {GTL_NUMCHARS | GTL_PRECISE, 1200};
-  const auto end = SendMessageW(editor, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-  SendMessageW(editor, EM_SETSEL, static_cast<WPARAM>(end), end);
-  SendMessageW(editor, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Widen(text).c_str()));
-}
-
 std::string RichEditText(HWND editor) {
   GETTEXTLENGTHEX length = {GTL_USECRLF | GTL_NUMCHARS | GTL_PRECISE, 1200};
   const auto count = SendMessageW(editor, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);

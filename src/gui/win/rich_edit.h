@@ -18,9 +18,6 @@ const wchar_t* RichEditClass();
 // character format. Text that looks like RTF stays text.
 void StreamInText(HWND editor, std::string_view text);
 
-// Puts the text after the control's content.
-void AppendText(HWND editor, std::string_view text);
-
 // The control's text as UTF-8, with CR LF line breaks.
 std::string RichEditText(HWND editor);
 
