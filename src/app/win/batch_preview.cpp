@@ -2,11 +2,13 @@
 
 #include <commctrl.h>
 #include <richedit.h>
+#include <ole2.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "app/rtf_text.h"
+#include "app/win/preview_highlighter.h"
 #include "base/code_page.h"
 #include "base/win/wide.h"
 #include "gui/theme_palettes.h"
@@ -16,7 +18,7 @@
 namespace palvetta {
 namespace {
 
-constexpr const char* kEditorFont = "Consolas";
+constexpr const wchar_t* kEditorFont = L"Consolas";
 // The window's size at 96 dpi with the default font of 12 pixels; it grows with both.
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 480;
@@ -55,10 +57,6 @@ constexpr TEditCommand kEditCommands[] = {
 };
 
 constexpr const char* kCopy = "actEditCopy";
-
-bool EndsWithLineBreak(std::string_view text) {
-  return !text.empty() && (text.back() == '\n' || text.back() == '\r');
-}
 
 bool IsWithin(HWND window, HWND ancestor) {
   return window == ancestor || IsChild(ancestor, window);
@@ -178,7 +176,18 @@ void TfrmBatchPreview::CreateControls() {
   tabs.ClassName = WC_TABCONTROLW;
   tabs.Style = WS_CLIPSIBLINGS | WS_TABSTOP;
   FTabs = CreateControl(tabs);
+  ReplaceEditor();
+}
 
+void TfrmBatchPreview::ReplaceEditor() {
+  const bool focused = FEditor && GetFocus() == FEditor;
+  FHighlighter.reset();
+  if (FEditor) {
+    // What the editor put on the clipboard is rendered by the editor when asked for, so
+    // the clipboard is given its data before the editor goes.
+    OleFlushClipboard();
+    DestroyWindow(FEditor);
+  }
   TControlArgs editor;
   editor.Parent = Handle();
   editor.ClassName = RichEditClass();
@@ -189,6 +198,9 @@ void TfrmBatchPreview::CreateControls() {
   // Batch lines are not wrapped (no target device with a line width of 1).
   SendMessageW(FEditor, EM_SETTARGETDEVICE, 0, 1);
   SendMessageW(FEditor, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  FHighlighter = std::make_unique<TPreviewHighlighter>(FEditor);
+  LayoutControls();
+  if (focused) SetFocus(FEditor);
 }
 
 void TfrmBatchPreview::Init(const TCreatedFiles& createdFiles) {
@@ -217,26 +229,38 @@ void TfrmBatchPreview::SelectTab(int index) {
 }
 
 void TfrmBatchPreview::LoadFile(int index) {
-  if (!FCreatedFiles || index < 0 || index >= FCreatedFiles->Count()) {
-    SetWindowTextW(FEditor, L"");
-    return;
-  }
+  ReplaceEditor();
+  if (!FCreatedFiles || index < 0 || index >= FCreatedFiles->Count()) return;
   // Created files hold the bytes that will be written, in the ANSI code page.
   const std::string text = BatchCodePage().ToUtf8(FCreatedFiles->Items(index).Stream);
   const TThemePainter* painter = Environment().ThemePainter;
+  const THighlighterColors& colors = HighlighterColors(painter);
   const TRgb background = EditorBackground(painter);
   SendMessageW(FEditor, EM_SETBKGNDCOLOR, 0, ToColorRef(background));
-  StreamInRtf(FEditor, BatchToRtf(text, HighlighterColors(painter), background, kEditorFont,
-                                  FontPoints()));
-  // RichEdit takes the last paragraph mark of RTF for the end mark every document has, so
-  // the file's final line break is put back: the editor is to hold exactly the file.
-  if (EndsWithLineBreak(text) && !EndsWithLineBreak(RichEditText(FEditor))) {
-    AppendText(FEditor, "\r");
-  }
+  // The text comes in plain, in the colour of plain text; the highlighter colours each
+  // line when it comes into view. The text's background is the editor's, as some
+  // RichEdits paint text on the system's window colour otherwise.
+  CHARFORMAT2W format = {};
+  format.cbSize = sizeof(format);
+  format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BACKCOLOR | CFM_CHARSET;
+  format.yHeight = FontPoints() * 20;
+  format.crTextColor = ToColorRef(colors.PlainText);
+  format.crBackColor = ToColorRef(background);
+  format.bCharSet = DEFAULT_CHARSET;
+  format.bPitchAndFamily = FF_MODERN | FIXED_PITCH;
+  wcsncpy(format.szFaceName, kEditorFont, LF_FACESIZE - 1);
+  SendMessageW(FEditor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+  FHighlighter->TextLoaded(text, colors);
+  FHighlighter->SetLineHeight(std::abs(FontHeightFor(FontPoints(), Dpi())));
+  StreamInText(FEditor, text);
   SendMessageW(FEditor, EM_EMPTYUNDOBUFFER, 0, 0);
   SendMessageW(FEditor, EM_SETMODIFY, FALSE, 0);
   SendMessageW(FEditor, EM_SETSEL, 0, 0);
   SendMessageW(FEditor, EM_SCROLLCARET, 0, 0);
+  // The first screen is coloured before anything shows it.
+  FHighlighter->ColourLinesInView();
+  // From here on a change is the user's.
+  SendMessageW(FEditor, EM_SETEVENTMASK, 0, ENM_CHANGE);
 }
 
 void TfrmBatchPreview::ShowModal(HWND owner) {
@@ -244,6 +268,8 @@ void TfrmBatchPreview::ShowModal(HWND owner) {
     SetFocus(FEditor);
     if (OnShown) OnShown(*this);
   });
+  // The text and its edits are dropped with the window's showing, not kept hidden.
+  ReplaceEditor();
 }
 
 void TfrmBatchPreview::ApplyFonts() {
@@ -257,6 +283,7 @@ void TfrmBatchPreview::ApplyFonts() {
   format.dwMask = CFM_SIZE;
   format.yHeight = FontPoints() * 20;
   SendMessageW(FEditor, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+  FHighlighter->SetLineHeight(std::abs(FontHeightFor(FontPoints(), Dpi())));
 }
 
 void TfrmBatchPreview::Rescale(const TRect* suggested) {
@@ -349,6 +376,12 @@ LRESULT TfrmBatchPreview::HandleFormMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
       LayoutControls();
       return 0;
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lParam) == FEditor && HIWORD(wParam) == EN_CHANGE) {
+        FHighlighter->TextEdited();
+        return 0;
+      }
+      break;
     default:
       break;
   }

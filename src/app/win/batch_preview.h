@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 #include "gui/actions.h"
 #include "gui/win/action_binding.h"
@@ -14,6 +15,8 @@
 #include "model/created_files.h"
 
 namespace palvetta {
+
+class TPreviewHighlighter;
 
 class TfrmBatchPreview : public TForm {
  public:
@@ -47,6 +50,9 @@ class TfrmBatchPreview : public TForm {
 
  private:
   void CreateControls();
+  // A fresh editor in place of the old one: a control that held a big text would take
+  // long to empty, and its undo history would keep the old text.
+  void ReplaceEditor();
   void AddEditActions();
   void LoadFile(int index);
   void ApplyFonts();
@@ -60,6 +66,7 @@ class TfrmBatchPreview : public TForm {
   HWND FToolbar = nullptr;
   HWND FTabs = nullptr;
   HWND FEditor = nullptr;
+  std::unique_ptr<TPreviewHighlighter> FHighlighter;
   int FScale = 0;  // Dpi() times the font pixels the window size was made for
 };
 

@@ -11,16 +11,17 @@
 namespace palvetta {
 namespace {
 
-struct TRtfSource {
-  std::string_view Text;
-  std::size_t At = 0;
+struct TStreamSource {
+  std::wstring_view Text;
+  std::size_t At = 0;  // in bytes
 };
 
-DWORD CALLBACK ReadRtf(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) {
-  auto* source = reinterpret_cast<TRtfSource*>(cookie);
-  const std::size_t count =
-      std::min(static_cast<std::size_t>(size), source->Text.size() - source->At);
-  std::memcpy(buffer, source->Text.data() + source->At, count);
+DWORD CALLBACK ReadText(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) {
+  auto* source = reinterpret_cast<TStreamSource*>(cookie);
+  const std::size_t total = source->Text.size() * sizeof(wchar_t);
+  // Whole UTF-16 units only.
+  const std::size_t count = std::min(static_cast<std::size_t>(size) & ~std::size_t{1}, total - source->At);
+  std::memcpy(buffer, reinterpret_cast<const char*>(source->Text.data()) + source->At, count);
   source->At += count;
   *read = static_cast<LONG>(count);
   return 0;
@@ -39,19 +40,13 @@ const wchar_t* RichEditClass() {
   return name;
 }
 
-void StreamInRtf(HWND editor, std::string_view rtf) {
-  TRtfSource source{rtf};
+void StreamInText(HWND editor, std::string_view text) {
+  const std::wstring wide = Widen(text);
+  TStreamSource source{wide};
   EDITSTREAM stream = {};
   stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-  stream.pfnCallback = &ReadRtf;
-  SendMessageW(editor, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-}
-
-void AppendText(HWND editor, std::string_view text) {
-  GETTEXTLENGTHEX length = {GTL_NUMCHARS | GTL_PRECISE, 1200};
-  const auto end = SendMessageW(editor, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
-  SendMessageW(editor, EM_SETSEL, static_cast<WPARAM>(end), end);
-  SendMessageW(editor, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+  stream.pfnCallback = &ReadText;
+  SendMessageW(editor, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
 }
 
 std::string RichEditText(HWND editor) {

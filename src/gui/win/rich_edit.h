@@ -14,11 +14,9 @@ namespace palvetta {
 // neither loads.
 const wchar_t* RichEditClass();
 
-// Replaces the control's whole content by an RTF document.
-void StreamInRtf(HWND editor, std::string_view rtf);
-
-// Puts the text after the control's content.
-void AppendText(HWND editor, std::string_view text);
+// Replaces the control's whole content by plain text (UTF-8) in the control's default
+// character format. Text that looks like RTF stays text.
+void StreamInText(HWND editor, std::string_view text);
 
 // The control's text as UTF-8, with CR LF line breaks.
 std::string RichEditText(HWND editor);

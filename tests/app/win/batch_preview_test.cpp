@@ -3,7 +3,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <richedit.h>
+#include <richole.h>
+#include <tom.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -272,6 +275,133 @@ TEST_F(BatchPreviewTest, ShowsModallyAndDropsEditsWhenClosed) {
   EXPECT_EQ(Three.Items(0).Stream, kMainBatch);
   Preview.Init(Three);
   EXPECT_EQ(EditorText(), BatchCodePage().ToUtf8(kMainBatch));
+}
+
+// A big batch file, 160 bytes a block (4000 blocks make 640 KB, what some 5000 items
+// make): a comment, a block, variables, strings and redirections in every few lines.
+std::string BigBatch(int blocks) {
+  std::string text = "@ECHO OFF\r\n";
+  for (int i = 0; i < blocks; ++i) {
+    const std::string n = std::to_string(i);
+    text += "REM Step " + n + " copies the files\r\n";
+    text += "IF NOT EXIST \"C:\\Data\\" + n + "\" (\r\n  MD \"C:\\Data\\" + n + "\"\r\n)\r\n";
+    text += "COPY /Y \"%~1\\file" + n + ".txt\" \"%Target%\\f.txt\" >> \"%TEMP%\\log.txt\" 2>&1\r\n";
+  }
+  return text;
+}
+
+// The editor's position of a byte of CR LF text: a line break is one position.
+LONG PositionOf(std::string_view text, std::size_t at) {
+  return static_cast<LONG>(at - static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')));
+}
+
+// The colour of a character as the text object model reads it, which leaves the view where
+// it is: selecting the character would scroll to it, and so colour it.
+COLORREF ColorUnseen(HWND editor, LONG position) {
+  const IID textDocument = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+  IRichEditOle* ole = nullptr;
+  SendMessageW(editor, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
+  ITextDocument* document = nullptr;
+  ITextRange* range = nullptr;
+  ITextFont* font = nullptr;
+  long color = -1;
+  if (ole && SUCCEEDED(ole->QueryInterface(textDocument, reinterpret_cast<void**>(&document))) &&
+      SUCCEEDED(document->Range(position, position + 1, &range)) && SUCCEEDED(range->GetFont(&font))) {
+    font->GetForeColor(&color);
+  }
+  for (IUnknown* object : std::initializer_list<IUnknown*>{font, range, document, ole})
+    if (object) object->Release();
+  return static_cast<COLORREF>(color);
+}
+
+// Texts too long for a readable message: their sizes and where they first differ.
+void ExpectSameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return;
+  const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+  ADD_FAILURE() << "sizes " << actual.size() << " and " << expected.size() << ", first difference at "
+                << (differ.first - actual.begin());
+}
+
+void CloseWhenShown(TfrmBatchPreview& preview) {
+  preview.OnShown = [](TfrmBatchPreview& shown) { shown.Post([&shown] { shown.Close(); }); };
+}
+
+// A big file's preview, once closed, leaves nothing behind that the next preview has to
+// wade through: the editor that held it had a long history to drop.
+TEST_F(BatchPreviewTest, APreviewAfterABigOneShowsItsOwnText) {
+  TCreatedFiles big;
+  big.Add("Main batch").Stream = BigBatch(4000);
+  Preview.Init(big);
+  CloseWhenShown(Preview);
+  Preview.ShowModal(nullptr);
+  Preview.Init(One);
+  std::string shown;
+  Preview.OnShown = [&](TfrmBatchPreview& preview) {
+    preview.Post([&] {
+      shown = EditorText();
+      preview.Close();
+    });
+  };
+  Preview.ShowModal(nullptr);
+  EXPECT_EQ(shown, BatchCodePage().ToUtf8(kMainBatch));
+  // Closing drops the text.
+  EXPECT_EQ(EditorText(), "");
+}
+
+// The first screen of a file longer than many screens is coloured as it shows, the rest when scrolled to;
+// the edit actions work on the whole text, and undo takes back the user's edits, never
+// the colouring done in between.
+TEST_F(BatchPreviewTest, ABigFileIsColouredWhereSeenAndEditedAsAWhole) {
+  TCreatedFiles big;
+  big.Add("Main batch").Stream = BigBatch(400);
+  const std::string& text = big.Items(0).Stream;  // ASCII: the same in UTF-8
+  const THighlighterColors& colors = FindThemePalette("Default")->Colors.Highlighter;
+  const LONG firstRem = PositionOf(text, text.find("REM"));
+  const LONG lastRem = PositionOf(text, text.rfind("REM"));
+  Preview.Init(big);
+  Preview.OnShown = [&](TfrmBatchPreview& preview) {
+    preview.Post([&] {
+      const HWND editor = preview.Editor();
+      TActionList& actions = preview.Actions();
+      EXPECT_EQ(ColorAt(editor, firstRem), ToColorRef(colors.Comment));
+      EXPECT_EQ(ColorUnseen(editor, lastRem), ToColorRef(colors.PlainText));
+      SendMessageW(editor, WM_VSCROLL, SB_BOTTOM, 0);
+      UpdateWindow(editor);
+      EXPECT_EQ(ColorAt(editor, lastRem), ToColorRef(colors.Comment));
+
+      EXPECT_EQ(actions.Execute("actEditSelectAll"), TExecuteResult::erExecuted);
+      EXPECT_EQ(actions.Execute("actEditCopy"), TExecuteResult::erExecuted);
+      ExpectSameText(ClipboardText(), text);
+      const LONG secondLine = PositionOf(text, text.find("REM"));
+      SendMessageW(editor, EM_SETSEL, 0, secondLine);
+      EXPECT_EQ(actions.Execute("actEditDelete"), TExecuteResult::erExecuted);
+      ExpectSameText(EditorText(), text.substr(text.find("REM")));
+      SendMessageW(editor, EM_LINESCROLL, 0, 20000);
+      UpdateWindow(editor);
+      EXPECT_EQ(actions.Execute("actEditUndo"), TExecuteResult::erExecuted);
+      ExpectSameText(EditorText(), text);
+
+      EXPECT_EQ(actions.Execute("actEditSelectAll"), TExecuteResult::erExecuted);
+      EXPECT_EQ(actions.Execute("actEditCut"), TExecuteResult::erExecuted);
+      EXPECT_EQ(EditorText(), "");
+      ExpectSameText(ClipboardText(), text);
+      EXPECT_EQ(actions.Execute("actEditUndo"), TExecuteResult::erExecuted);
+      ExpectSameText(EditorText(), text);
+
+      // Pasted text takes the colour beside it at first, its own once typing pauses.
+      PutOnClipboard(L"REM pasted\r\n");
+      SendMessageW(editor, EM_SETSEL, 0, 0);
+      EXPECT_EQ(actions.Execute("actEditPaste"), TExecuteResult::erExecuted);
+      ExpectSameText(EditorText(), "REM pasted\r\n" + text);
+      EXPECT_TRUE(PumpUntil(preview.Binding(), [&] {
+        UpdateWindow(editor);
+        return ColorAt(editor, 5) == ToColorRef(colors.Comment);
+      }));
+      EXPECT_EQ(ColorAt(editor, 11), ToColorRef(colors.Command));  // the '@' of "@ECHO OFF"
+      preview.Close();
+    });
+  };
+  Preview.ShowModal(nullptr);
 }
 
 // Safety net: a context menu the test's keys did not close is closed after a while.
