@@ -17,9 +17,11 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-// What the main part and the subroutines of a typical item take in the file: the text is
-// reserved from the number of items at once instead of growing step by step.
-constexpr size_t kTypicalItemBytes = 64;
+// What a typical item takes in the file, and room for the head that comes before the items
+// at the end: the text is reserved from the number of items at once instead of growing
+// step by step, and the head then moves it once within the same bytes.
+constexpr size_t kTypicalItemBytes = 96;
+constexpr size_t kHeadRoom = 16384;
 
 // The text without its trailing white space, cut where it stands.
 void TrimRightInPlace(std::string& text) {
@@ -231,18 +233,17 @@ void TBatchGenerator::Build() {
   TNamedStream& batch = FCreatedFiles.Add("Main batch");
 
   CollectParameters(run);
-  TCreatedFileText body(BatchCodePage());
-  body.Reserve(static_cast<size_t>(Project->Count()) * kTypicalItemBytes);
-  ItemLines(run, body);
-  body.Add(FAppendLines);
-  body.Add(SystemBlocks(TSystemProjectItemPos::sppTail));
-  // The head depends on what the items asked for; the body is copied once behind it.
   TCreatedFileText file(BatchCodePage());
-  file.Add("@ECHO OFF");
-  file.Add(ParameterLines(run));
-  file.Add(SystemBlocks(TSystemProjectItemPos::sppHead));
-  file.Reserve(file.Size() + body.Size());
-  file.Add(body);
+  file.Reserve(static_cast<size_t>(Project->Count()) * kTypicalItemBytes + kHeadRoom);
+  ItemLines(run, file);
+  file.Add(FAppendLines);
+  file.Add(SystemBlocks(TSystemProjectItemPos::sppTail));
+  // The head depends on what the items asked for.
+  TCreatedFileText head(BatchCodePage());
+  head.Add("@ECHO OFF");
+  head.Add(ParameterLines(run));
+  head.Add(SystemBlocks(TSystemProjectItemPos::sppHead));
+  file.AddBefore(head);
 
   batch.Stream = file.Take();
   for (auto& [position, entry] : run.Lost) FLost.push_back(std::move(entry));

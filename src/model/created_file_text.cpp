@@ -48,7 +48,7 @@ void TCreatedFileText::Add(const TStrings& entries) {
   for (const auto& entry : entries) Add(entry);
 }
 
-void TCreatedFileText::Add(const TCreatedFileText& other) { FBytes += other.FBytes; }
+void TCreatedFileText::AddBefore(const TCreatedFileText& head) { FBytes.insert(0, head.FBytes); }
 
 std::string TCreatedFileText::Take() {
   std::string bytes = FKeepsAscii ? std::move(FBytes) : FCodePage->FromUtf8(FBytes);

@@ -18,12 +18,12 @@ class TCreatedFileText {
   explicit TCreatedFileText(const ICodePage& codePage);
 
   void Reserve(size_t bytes) { FBytes.reserve(bytes); }
-  size_t Size() const { return FBytes.size(); }
 
   void Add(std::string_view entry);
   void Add(const TStrings& entries);
-  // What another text of the same code page holds, after this one's entries.
-  void Add(const TCreatedFileText& other);
+  // What another text of the same code page holds, before this one's entries: in the
+  // same bytes when they have room for it.
+  void AddBefore(const TCreatedFileText& head);
 
   // The file's bytes; the text is empty afterwards.
   std::string Take();

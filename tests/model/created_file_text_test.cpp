@@ -42,9 +42,9 @@ TEST(CreatedFileText, EntriesBecomeTheFilesBytes) {
     TCreatedFileText body(*codePage);
     head.Add(entries[0]);
     for (size_t i = 1; i < entries.size(); ++i) body.Add(entries[i]);
-    head.Add(body);
-    EXPECT_EQ(head.Take(), codePage->FromUtf8(lines));
-    EXPECT_EQ(head.Take(), "");
+    body.AddBefore(head);
+    EXPECT_EQ(body.Take(), codePage->FromUtf8(lines));
+    EXPECT_EQ(body.Take(), "");
   }
 }
 
