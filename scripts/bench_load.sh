@@ -11,9 +11,12 @@
 #   - batchgen, host and Wine: the whole process, wall time;
 #   - palvetta.exe opening the file: from its start until its window's caption names the
 #     project (the project opens after the window shows; window_probe watches).
+#   - peak memory, the most each process held (its peak resident size: batchgen's from
+#     the system's account of the finished process, palvetta.exe's as Windows gives it to
+#     window_probe before the window closes), in runs of their own.
 # The goals compared at the end: palvetta.exe opens the file in at most 1.5x the time of
-# batchgen.exe, and batchgen.exe loads 100,000 items in under 2 s or within 1.3x the host
-# batchgen.
+# batchgen.exe, batchgen.exe takes at most 1.3x the time of the host batchgen, and
+# neither program holds more than 4x the file's size at its peak.
 # And first: a Wine process that does nothing (batchgen.exe without arguments), the fixed
 # cost in every whole-process time under Wine, with the wineserver running (as for all
 # the other measurements: it is kept running) and cold, when every start also starts the
@@ -49,6 +52,12 @@ wall_ms() {
   "$@" > /dev/null 2>&1 || true
   echo $(( ($(date +%s%N) - start) / 1000000 ))
 }
+# The peak resident size in KiB of one run of the command (under Wine the program runs in
+# the process started).
+peak_kib() {
+  /usr/bin/time -f %M -o "$work/peak" "$@" > /dev/null 2>&1 || true
+  tail -n 1 "$work/peak"
+}
 # The value of one "NAME=VALUE" field of a line.
 field() { grep -o "$1=[0-9.]*" <<< "$2" | cut -d= -f2; }
 
@@ -64,17 +73,21 @@ done
 "$WINESERVER" -w
 "$WINESERVER" -p
 "$WINE" cmd /c exit 0
-idle=()
-for ((i = 0; i < runs; i++)); do idle+=("$(wall_ms "$WINE" "$win/tools/batchgen/batchgen.exe")"); done
+idle=() idlemem=()
+for ((i = 0; i < runs; i++)); do
+  idle+=("$(wall_ms "$WINE" "$win/tools/batchgen/batchgen.exe")")
+  idlemem+=("$(peak_kib "$WINE" "$win/tools/batchgen/batchgen.exe")")
+done
 echo "Wine process that does nothing (batchgen.exe, no arguments), cold:  $(median_range "${cold[@]}")"
 echo "Wine process that does nothing, wineserver running:                $(median_range "${idle[@]}")"
+echo "Wine process that does nothing, peak memory in KiB:                $(median_range "${idlemem[@]}")"
 
 steps=(read load generate write free)
 for items in "${sizes[@]}"; do
   project="$work/project_$items.kwj"
   "$host/tests/tools/bench_project_writer" "$items" "$project"
   declare -A timer=()
-  hostgen=() winegen=() opened=()
+  hostgen=() winegen=() opened=() hostmem=() winemem=() palmem=()
   for ((i = 0; i < runs; i++)); do
     line=$("$host/tests/tools/load_timer" "$project" "$work/host.bat")
     for step in "${steps[@]}"; do timer[host_$step]+="$(field "${step}_ms" "$line") "; done
@@ -85,7 +98,13 @@ for items in "${sizes[@]}"; do
     line=$("$WINE" "$win/tests/tools/window_probe.exe" --title-contains "project_$items.kwj" -- \
       "Z:$win/palvetta.exe" "Z:$project")
     opened+=("$(field caption_ms "$line")")
+    palmem+=("$(field peak_working_set_kib "$line")")
   done
+  for ((i = 0; i < runs; i++)); do
+    hostmem+=("$(peak_kib "$host/tools/batchgen/batchgen" "$project" "$work/host.bat")")
+    winemem+=("$(peak_kib "$WINE" "$win/tools/batchgen/batchgen.exe" "Z:$project" "Z:$work/win.bat")")
+  done
+  filekib=$(( $(stat -c %s "$project") / 1024 ))
   echo "=== $items items, $(stat -c %s "$project") bytes"
   for build in host wine; do
     out=""
@@ -97,6 +116,11 @@ for items in "${sizes[@]}"; do
   printf '%-22s %s\n' "wine batchgen.exe:" "$(median_range "${winegen[@]}")"
   printf '%-22s %s\n' "wine palvetta.exe:" "$(median_range "${opened[@]}")  (until its caption names the project)"
   echo "palvetta.exe / batchgen.exe: $(ratio "$(median "${opened[@]}")" "$(median "${winegen[@]}")") (goal: at most 1.5)"
-  echo "batchgen.exe / host batchgen: $(ratio "$(median "${winegen[@]}")" "$(median "${hostgen[@]}")") (goal: at most 1.3, or batchgen.exe under 2000 ms)"
+  echo "batchgen.exe / host batchgen: $(ratio "$(median "${winegen[@]}")" "$(median "${hostgen[@]}")") (goal: at most 1.3)"
+  echo "peak memory in KiB (the file: $filekib KiB):"
+  printf '  %-20s %s\n' "host batchgen:" "$(median_range "${hostmem[@]}")"
+  printf '  %-20s %s\n' "wine batchgen.exe:" "$(median_range "${winemem[@]}")"
+  printf '  %-20s %s\n' "wine palvetta.exe:" "$(median_range "${palmem[@]}")"
+  echo "batchgen.exe peak / file: $(ratio "$(median "${winemem[@]}")" "$filekib"), palvetta.exe peak / file: $(ratio "$(median "${palmem[@]}")" "$filekib") (goal: at most 4)"
   unset timer
 done

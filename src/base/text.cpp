@@ -1,5 +1,6 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/utf.h"
@@ -20,7 +21,13 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text) {
+  size_t start = 0;
+  size_t end = text.size();
+  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  while (start < end && IsWhiteSpace(text[start])) ++start;
+  return std::string(text.substr(start, end - start));
+}
 
 bool IsBlank(std::string_view text) {
   for (char c : text) {
@@ -42,8 +49,12 @@ TStrings SplitLines(std::string_view text) {
   return lines;
 }
 
+// The texts that join lines are sized at once: items make most of their batch text so.
 std::string JoinWith(const TStrings& lines, std::string_view separator) {
+  size_t size = 0;
+  for (const auto& line : lines) size += line.size() + separator.size();
   std::string out;
+  out.reserve(size);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += separator;
     out += lines[i];
@@ -52,7 +63,10 @@ std::string JoinWith(const TStrings& lines, std::string_view separator) {
 }
 
 std::string LinesText(const TStrings& lines) {
+  size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
   std::string out;
+  out.reserve(size);
   for (const auto& line : lines) {
     out += line;
     out += "\r\n";
@@ -62,13 +76,13 @@ std::string LinesText(const TStrings& lines) {
 
 std::string ReplaceLineBreaks(std::string_view text, std::string_view replacement) {
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      out += replacement;
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t lineBreak = std::min(text.find_first_of("\r\n", i), text.size());
+    out.append(text.substr(i, lineBreak - i));
+    if (lineBreak == text.size()) break;
+    out += replacement;
+    i = lineBreak + (text[lineBreak] == '\r' && lineBreak + 1 < text.size() && text[lineBreak + 1] == '\n' ? 2 : 1);
   }
   return out;
 }

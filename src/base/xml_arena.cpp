@@ -25,12 +25,20 @@ void* TXmlArena::Allocate(size_t size, size_t alignment) {
     FBlocks.emplace_back(new std::byte[blockSize]);
     FFree = FBlocks.back().get();
     FFreeSize = blockSize;
+    FNewestBlockSize = blockSize;
     return Allocate(size, alignment);
   }
   std::byte* const result = FFree + padding;
   FFree = result + size;
   FFreeSize -= padding + size;
   return result;
+}
+
+void TXmlArena::Reset() {
+  if (FBlocks.empty()) return;
+  FBlocks.erase(FBlocks.begin(), FBlocks.end() - 1);
+  FFree = FBlocks.back().get();
+  FFreeSize = FNewestBlockSize;
 }
 
 std::string_view TXmlArena::Store(std::string_view text) {

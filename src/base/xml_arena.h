@@ -20,8 +20,12 @@ class TXmlArena {
   TXmlArena(const TXmlArena&) = delete;
   TXmlArena& operator=(const TXmlArena&) = delete;
 
-  // A copy of the text that lives as long as the arena.
+  // A copy of the text that lives as long as the arena, or until Reset.
   std::string_view Store(std::string_view text);
+
+  // Gives back everything made so far, keeping the newest block for what comes next: an
+  // arena that holds one part of a document at a time stays the size of the largest.
+  void Reset();
 
   // An object made in the arena. Its destructor never runs, so it must have none.
   template <class T, class... TArgs>
@@ -37,6 +41,7 @@ class TXmlArena {
   std::byte* FFree = nullptr;  // the unused rest of the newest block
   size_t FFreeSize = 0;
   size_t FNextBlockSize = 0;
+  size_t FNewestBlockSize = 0;
 };
 
 }  // namespace palvetta

@@ -5,6 +5,7 @@
 // characters and lone surrogates may be written as references, and element names are
 // looked up without regard to case.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,5 +42,13 @@ std::string WriteXmlDocument(const TXmlDocument& document, std::string_view enco
 // Raises std::runtime_error: "No matching charset" for an unknown encoding, a message
 // beginning "Invalid XML" for a malformed document.
 TXmlDocument ParseXmlDocument(std::string_view bytes);
+
+// Reads a document as ParseXmlDocument does, but keeps no element below the root's
+// children: each is handed to `take` once its end tag is read, with the root and the root
+// child it stands in, and is gone when `take` returns. A file of many items is never held
+// as a whole tree. The document returned holds the root and its children without theirs.
+using TXmlElementSink =
+    std::function<void(const TXmlElement& root, const TXmlElement& parent, const TXmlElement& element)>;
+TXmlDocument ReadXmlDocument(std::string_view bytes, const TXmlElementSink& take);
 
 }  // namespace palvetta

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/charsets.h"
@@ -47,13 +48,15 @@ std::string LineAndColumn(std::string_view text, size_t position) {
 // heap calls, not several per element.
 class TXmlParser {
  public:
-  explicit TXmlParser(std::string_view text) : FText(text) {}
+  // With `take`, the elements inside the root's children go to it one by one.
+  TXmlParser(std::string_view text, const TXmlElementSink* take) : FText(text), FTake(take) {}
 
   TXmlDocument Document() {
     SkipMisc();
     if (AtEnd() || Peek() != '<') Fail("the document has no root element");
     ++FPos;
     TXmlDocument document(Name());
+    FRoot = &document.Root();
     ElementAfterName(document.Root(), 0);
     SkipMisc();
     if (!AtEnd()) Fail("text after the root element");
@@ -224,6 +227,7 @@ class TXmlParser {
 
   void Content(TXmlElement& element, int depth) {
     const size_t start = FScratch.size();
+    bool childElements = false;
     for (;;) {
       if (AtEnd()) Fail("element " + std::string(element.Name()) + " is not closed");
       const char c = Peek();
@@ -256,18 +260,34 @@ class TXmlParser {
         SkipPast("?>", "processing instruction");
       } else {
         ++FPos;
-        ElementAfterName(element.AddChild(Name()), depth + 1);
+        if (FTake != nullptr && depth == 1) {
+          Take(element);
+        } else {
+          ElementAfterName(element.AddChild(Name()), depth + 1);
+        }
+        childElements = true;
       }
     }
     // White space between child elements is layout, not a value.
     const std::string_view text = ScratchFrom(start);
-    if (!element.HasChildren() || !IsBlank(text)) element.SetText(text);
+    if (!childElements || !IsBlank(text)) element.SetText(text);
     FScratch.resize(start);
+  }
+
+  // An element inside a root child, read into an arena of its own that the next one reuses.
+  void Take(const TXmlElement& parent) {
+    FTakenArena.Reset();
+    TXmlElement& element = FTakenArena.Make<TXmlElement>(FTakenArena, Name(), std::string_view());
+    ElementAfterName(element, 2);
+    (*FTake)(*FRoot, parent, element);
   }
 
   std::string_view FText;
   size_t FPos = 0;
   std::string FScratch;
+  const TXmlElementSink* FTake;
+  const TXmlElement* FRoot = nullptr;
+  TXmlArena FTakenArena;
 };
 
 // The encoding that the prolog names, or empty.
@@ -318,15 +338,28 @@ void CheckUtf8(std::string_view text) {
   }
 }
 
-}  // namespace
+// Whether the bytes, read in the code page, are the same text in UTF-8: pure ASCII in a
+// code page that reads ASCII as it is (the files the program writes).
+bool ReadsAsItIs(const ICodePage& codePage, std::string_view bytes) {
+  if (!std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return false;
+  }
+  std::string ascii(128, '\0');
+  for (size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<char>(i);
+  return codePage.ToUtf8(ascii) == ascii;
+}
 
-TXmlDocument ParseXmlDocument(std::string_view bytes) {
-  std::string text;
+// The document is read from the bytes themselves when they are UTF-8 already; only a
+// file in another encoding is converted into a copy first.
+TXmlDocument Parse(std::string_view bytes, const TXmlElementSink* take) {
+  std::string converted;
+  std::string_view text;
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     text = bytes.substr(3);
     CheckUtf8(text);
   } else if (bytes.starts_with("\xFF\xFE")) {
-    text = Utf16LeToUtf8(bytes.substr(2));
+    converted = Utf16LeToUtf8(bytes.substr(2));
+    text = converted;
   } else {
     const std::string name = PrologEncoding(bytes);
     const ICodePage* codePage = &SystemCodePage();
@@ -335,10 +368,25 @@ TXmlDocument ParseXmlDocument(std::string_view bytes) {
       codePage = id ? CodePageById(*id) : nullptr;
       if (codePage == nullptr) throw std::runtime_error("No matching charset");
     }
-    if (codePage->Id() == Utf8CodePage().Id()) CheckUtf8(bytes);
-    text = codePage->ToUtf8(bytes);
+    if (codePage->Id() == Utf8CodePage().Id()) {
+      CheckUtf8(bytes);
+      text = bytes;
+    } else if (ReadsAsItIs(*codePage, bytes)) {
+      text = bytes;
+    } else {
+      converted = codePage->ToUtf8(bytes);
+      text = converted;
+    }
   }
-  return TXmlParser(text).Document();
+  return TXmlParser(text, take).Document();
+}
+
+}  // namespace
+
+TXmlDocument ParseXmlDocument(std::string_view bytes) { return Parse(bytes, nullptr); }
+
+TXmlDocument ReadXmlDocument(std::string_view bytes, const TXmlElementSink& take) {
+  return Parse(bytes, &take);
 }
 
 }  // namespace palvetta

@@ -7,6 +7,7 @@
 #include "base/code_page.h"
 #include "base/file_io.h"
 #include "base/utf.h"
+#include "model/created_file_text.h"
 #include "model/project.h"
 #include "model/quoting.h"
 #include "model/system_items.h"
@@ -16,7 +17,18 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-void AppendTo(TStrings& lines, const TStrings& more) { lines.insert(lines.end(), more.begin(), more.end()); }
+// What a typical item takes in the file, and room for the head that comes before the items
+// at the end: the text is reserved from the number of items at once instead of growing
+// step by step, and the head then moves it once within the same bytes.
+constexpr size_t kTypicalItemBytes = 96;
+constexpr size_t kHeadRoom = 16384;
+
+// The text without its trailing white space, cut where it stands.
+void TrimRightInPlace(std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
+  text.resize(end);
+}
 
 struct TSubroutine {
   TCustomProjectItem* Head;
@@ -221,15 +233,19 @@ void TBatchGenerator::Build() {
   TNamedStream& batch = FCreatedFiles.Add("Main batch");
 
   CollectParameters(run);
-  const TStrings body = ItemLines(run);
-  TStrings file = {"@ECHO OFF"};
-  AppendTo(file, ParameterLines(run));
-  AppendTo(file, SystemBlocks(TSystemProjectItemPos::sppHead));
-  AppendTo(file, body);
-  AppendTo(file, FAppendLines);
-  AppendTo(file, SystemBlocks(TSystemProjectItemPos::sppTail));
+  TCreatedFileText file(BatchCodePage());
+  file.Reserve(static_cast<size_t>(Project->Count()) * kTypicalItemBytes + kHeadRoom);
+  ItemLines(run, file);
+  file.Add(FAppendLines);
+  file.Add(SystemBlocks(TSystemProjectItemPos::sppTail));
+  // The head depends on what the items asked for.
+  TCreatedFileText head(BatchCodePage());
+  head.Add("@ECHO OFF");
+  head.Add(ParameterLines(run));
+  head.Add(SystemBlocks(TSystemProjectItemPos::sppHead));
+  file.AddBefore(head);
 
-  batch.Stream = EncodeCreatedFile(file);
+  batch.Stream = file.Take();
   for (auto& [position, entry] : run.Lost) FLost.push_back(std::move(entry));
 }
 
@@ -248,8 +264,7 @@ void TBatchGenerator::CollectParameters(Run& run) {
 }
 
 // The main part, then each enabled subroutine behind an EXIT /B that ends the main part.
-TStrings TBatchGenerator::ItemLines(Run& run) {
-  TStrings lines;
+void TBatchGenerator::ItemLines(Run& run, TCreatedFileText& lines) {
   const int count = Project->Count();
   std::vector<bool> marked(static_cast<size_t>(count), false);
   const std::vector<TSubroutine> subroutines = CollectSubroutines(*Project, marked);
@@ -259,28 +274,28 @@ TStrings TBatchGenerator::ItemLines(Run& run) {
   bool firstSubroutine = true;
   for (const TSubroutine& sub : subroutines) {
     if (!sub.Head->Enabled) continue;
-    if (firstSubroutine) lines.push_back("EXIT /B");
+    if (firstSubroutine) lines.Add("EXIT /B");
     firstSubroutine = false;
     AddItemText(run, *sub.Head, true, lines);
     for (auto* item : sub.Body) AddItemText(run, *item, true, lines);
-    lines.push_back("EXIT /B");
-    lines.push_back("REM End of subroutine " + CommentText(sub.Head->DeclaredName()));
-    lines.push_back("REM ----------------- ");
+    lines.Add("EXIT /B");
+    lines.Add("REM End of subroutine " + CommentText(sub.Head->DeclaredName()));
+    lines.Add("REM ----------------- ");
   }
-  return lines;
 }
 
 // An enabled item's text with its parameter references replaced and its redirection
 // added; a blank text adds nothing.
 void TBatchGenerator::AddItemText(Run& run, TCustomProjectItem& item, bool inSubroutine,
-                                  TStrings& lines) {
+                                  TCreatedFileText& lines) {
   if (!item.Enabled) return;
   item.SetGenerationHooks(this);
   run.Hooked.push_back(&item);
   run.Current = &item;
   TLeftOutCharacters leftOut;
-  std::string text = TrimRight(item.GetBatchText());
+  std::string text = item.GetBatchText();
   run.Current = nullptr;
+  TrimRightInPlace(text);
   // Every reference holds a "%": most texts need no search at all.
   if (!run.References.empty() && text.find('%') != std::string::npos) {
     text = ReplaceReferences(text, run.References, [&](const TReference& ref) -> const std::string* {
@@ -297,7 +312,7 @@ void TBatchGenerator::AddItemText(Run& run, TCustomProjectItem& item, bool inSub
   if (!IsBlank(item.RedirectTo)) text = AddRedirection(text, item.RedirectTo, item.Overwrite);
   NoteLostCharacters(item, text);
   NoteLeftOutCharacters(item, leftOut.Characters());
-  lines.push_back(std::move(text));
+  lines.Add(text);
 }
 
 // The parameter block; the names it writes may lose characters too.
@@ -421,16 +436,9 @@ void TBatchGenerator::AddSystemItem(const TClass& cls) {
 }
 
 std::string EncodeCreatedFile(const TStrings& lines) {
-  std::string text;
-  size_t size = 0;
-  for (const auto& entry : lines) size += entry.size() + 2;
-  text.reserve(size);
-  for (const auto& entry : lines) {
-    // Line breaks inside an entry are written as CRLF like every other line end.
-    text += ReplaceLineBreaks(entry, kCrLf);
-    text += kCrLf;
-  }
-  return BatchCodePage().FromUtf8(text);
+  TCreatedFileText text(BatchCodePage());
+  text.Add(lines);
+  return text.Take();
 }
 
 }  // namespace palvetta

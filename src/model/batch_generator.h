@@ -15,6 +15,7 @@
 
 namespace palvetta {
 
+class TCreatedFileText;
 class TProject;
 class TSystemProjectItem;
 
@@ -50,8 +51,8 @@ class TBatchGenerator : private IGenerationHooks {
   struct Run;
   void Build();
   void CollectParameters(Run& run);
-  TStrings ItemLines(Run& run);
-  void AddItemText(Run& run, TCustomProjectItem& item, bool inSubroutine, TStrings& lines);
+  void ItemLines(Run& run, TCreatedFileText& lines);
+  void AddItemText(Run& run, TCustomProjectItem& item, bool inSubroutine, TCreatedFileText& lines);
   TStrings ParameterLines(Run& run);
   TStrings SystemBlocks(TSystemProjectItemPos place) const;
   // Notes the characters of the text that the batch file cannot hold, for the item.

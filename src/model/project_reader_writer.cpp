@@ -37,25 +37,40 @@ void TProjectReaderWriter::SaveToFile() const {
   WriteFileReplacing(PathFromUtf8(FileName), SaveToBytes());
 }
 
+// Each item is made as soon as its element is read, and its element is dropped then: the
+// file is never held as a whole tree besides its bytes and the items made of it.
 void TProjectReaderWriter::LoadFromBytes(std::string_view bytes) const {
   TProject& project = Required(Project);
-  const TXmlDocument document = ParseXmlDocument(bytes);
-  const TXmlElement* items = document.Root().FindChild("items");
-  if (items == nullptr) throw std::runtime_error("This file is not a Palvetta project.");
-  for (const TXmlElement& element : items->Children()) {
-    if (Trim(element.Name()).empty()) continue;
-    const std::string_view* className = element.FindAttribute("classname");
-    if (className == nullptr) {
-      throw std::runtime_error(std::string(kDamagedProjectFile) + "a command has no type.");
-    }
-    const TClass& cls = FClasses.Get(*className);
-    // An abstract base names no command that can be made, just like a class that is no item.
-    if (!cls.InheritsFrom(TCustomProjectItem::Class) || cls.Create == nullptr) {
-      throw std::runtime_error(std::string(kDamagedProjectFile) + "\"" + std::string(*className) +
-                               "\" is not a command.");
-    }
-    ReadProperties(element, project.AddItem(cls, -1));
+  // The items are those of the root's first child named "items"; which root child that is
+  // is known once each root child has begun.
+  const TXmlElement* checked = nullptr;
+  bool isItems = false;
+  const TXmlDocument document = ReadXmlDocument(
+      bytes, [&](const TXmlElement& root, const TXmlElement& parent, const TXmlElement& element) {
+        if (&parent != checked) {
+          checked = &parent;
+          isItems = root.FindChild("items") == &parent;
+        }
+        if (isItems) ReadItem(element, project);
+      });
+  if (document.Root().FindChild("items") == nullptr) {
+    throw std::runtime_error("This file is not a Palvetta project.");
   }
+}
+
+void TProjectReaderWriter::ReadItem(const TXmlElement& element, TProject& project) const {
+  if (Trim(element.Name()).empty()) return;
+  const std::string_view* className = element.FindAttribute("classname");
+  if (className == nullptr) {
+    throw std::runtime_error(std::string(kDamagedProjectFile) + "a command has no type.");
+  }
+  const TClass& cls = FClasses.Get(*className);
+  // An abstract base names no command that can be made, just like a class that is no item.
+  if (!cls.InheritsFrom(TCustomProjectItem::Class) || cls.Create == nullptr) {
+    throw std::runtime_error(std::string(kDamagedProjectFile) + "\"" + std::string(*className) +
+                             "\" is not a command.");
+  }
+  ReadProperties(element, project.AddItem(cls, -1));
 }
 
 void TProjectReaderWriter::LoadFromFile() const {

@@ -9,6 +9,7 @@
 namespace palvetta {
 
 class TProject;
+class TXmlElement;
 
 class TProjectReaderWriter {
  public:
@@ -29,6 +30,8 @@ class TProjectReaderWriter {
   void LoadFromBytes(std::string_view bytes) const;
 
  private:
+  void ReadItem(const TXmlElement& element, TProject& project) const;
+
   const TClassRegistry& FClasses;
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace palvetta {
 namespace {
 
@@ -128,6 +131,39 @@ TEST(XmlReader, MalformedDocumentsFailWithAMessage) {
       EXPECT_TRUE(std::string(error.what()).starts_with("Invalid XML Element: ")) << error.what();
     }
   }
+}
+
+// Reading element by element hands over what the whole tree would hold, in order, and
+// keeps none of it; the document fails as a whole would.
+TEST(XmlReader, ReadsElementsInsideTheRootsChildrenOneByOne) {
+  const std::string text =
+      "<?xml version='1.0'?>\r\n<r>\r\n  <items note='n'>\r\n"
+      "    <item classname='A'><Text>a &amp; b</Text><List><Item0>x</Item0></List></item>\r\n"
+      "    <item classname='B'/>\r\n  </items>\r\n  <other>t<o/></other>\r\n</r>\r\n";
+  const TXmlDocument whole = ParseXmlDocument(text);
+  std::vector<const TXmlElement*> expected;
+  for (const TXmlElement& child : whole.Root().Children()) {
+    for (const TXmlElement& inner : child.Children()) expected.push_back(&inner);
+  }
+  std::vector<std::string> seen;
+  const auto take = [&](const TXmlElement& root, const TXmlElement& parent, const TXmlElement& element) {
+    EXPECT_EQ(root.Name(), "r");
+    ASSERT_LT(seen.size(), expected.size());
+    EXPECT_TRUE(element == *expected[seen.size()]) << element.Name();
+    seen.push_back(std::string(parent.Name()) + "/" + std::string(element.Name()));
+  };
+  const TXmlDocument read = ReadXmlDocument(text, take);
+  EXPECT_EQ(seen, (std::vector<std::string>{"items/item", "items/item", "other/o"}));
+  ASSERT_EQ(read.Root().ChildCount(), 2u);
+  for (const TXmlElement& child : read.Root().Children()) EXPECT_FALSE(child.HasChildren()) << child.Name();
+  EXPECT_EQ(*read.Root().FindChild("items")->FindAttribute("note"), "n");
+  EXPECT_EQ(read.Root().FindChild("items")->Text(), "");  // layout, as in the whole tree
+  EXPECT_EQ(read.Root().FindChild("other")->Text(), "t");
+
+  int taken = 0;
+  EXPECT_THROW(ReadXmlDocument("<r><items><item/><item/></items>", [&](auto&, auto&, auto&) { ++taken; }),
+               std::runtime_error);
+  EXPECT_EQ(taken, 2);
 }
 
 TEST(XmlReader, DeepNestingIsRefusedNotOverflowed) {

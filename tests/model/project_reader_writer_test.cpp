@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/file_io.h"
 #include "items/control_of_flow/control_of_flow_items.h"
 #include "items/misc/misc_items.h"
@@ -187,6 +190,30 @@ TEST(ProjectFile, LenientReading) {
   ASSERT_EQ(project.Count(), 2);
   EXPECT_EQ(static_cast<TREMItem&>(project.Items(0)).Text, "hi");
   EXPECT_EQ(project.Items(1).ClassName(), "TParamItem");
+}
+
+// The items are made while the file is read; they still come from the root's first
+// "items" element alone, even when that one is empty or stands after other elements
+// holding items.
+TEST(ProjectFile, OnlyTheFirstItemsElementHoldsTheItems) {
+  const struct {
+    const char* bytes;
+    std::vector<std::string> classes;
+  } cases[] = {
+      {"<r><items/><items><item classname=\"TREMItem\"/></items></r>", {}},
+      {"<r><other><item classname=\"TREMItem\"/></other><Items><item classname=\"TParamItem\"/>"
+       "</Items><items><item classname=\"TREMItem\"/></items></r>",
+       {"TParamItem"}},
+      {"<r><items><item classname=\"TParamItem\"/></items><items><item/></items></r>", {"TParamItem"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    TProject project;
+    Load(project, c.bytes);
+    std::vector<std::string> classes;
+    for (int i = 0; i < project.Count(); ++i) classes.emplace_back(project.Items(i).ClassName());
+    EXPECT_EQ(classes, c.classes);
+  }
 }
 
 TEST(ProjectFile, ByteOrderMarksAndLineBreaksInTexts) {

@@ -12,11 +12,13 @@
 // "resize_ms=<milliseconds> sizing_ms=<milliseconds>" per step of resizing the window (all
 // of it, and the part before painting), and with --resize-children also
 // "child=<class>#<id> resize_ms=<median> sizing_ms=<median>" per child window, resized
-// alone. Exit code
+// alone. Last, before closing it, "peak_working_set_kib=<KiB>": the most memory the
+// program has held (under Wine the peak resident size of its process). Exit code
 // 0 when every run showed a window (with the caption text, when asked) and ended after
 // WM_CLOSE; 1 otherwise.
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -173,6 +175,10 @@ bool RunOnce(const TOptions& options) {
       std::printf("resize_ms=%.1f sizing_ms=%.1f\n", time.Total, time.Sizing);
     }
     if (options.ResizeChildren) TimeChildren(found, options.ResizeSteps);
+  }
+  PROCESS_MEMORY_COUNTERS memory = {};
+  if (found && K32GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory))) {
+    std::printf("peak_working_set_kib=%llu\n", static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
   }
   if (found) PostMessageW(found, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {

@@ -1,0 +1,59 @@
+#include "model/created_file_text.h"
+
+#include <algorithm>
+
+namespace palvetta {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool KeepsAscii(const ICodePage& codePage) {
+  std::string ascii(128, '\0');
+  for (size_t i = 0; i < ascii.size(); ++i) ascii[i] = static_cast<char>(i);
+  return codePage.FromUtf8(ascii) == ascii;
+}
+
+// The entry with every CR, LF and CRLF written as CRLF, and a CRLF after it: the runs
+// between line breaks are copied whole.
+void AppendEntry(std::string& out, std::string_view entry) {
+  for (size_t i = 0; i < entry.size();) {
+    const size_t lineBreak = std::min(entry.find_first_of("\r\n", i), entry.size());
+    out.append(entry.data() + i, lineBreak - i);
+    if (lineBreak == entry.size()) break;
+    out += "\r\n";
+    i = lineBreak + (entry[lineBreak] == '\r' && lineBreak + 1 < entry.size() && entry[lineBreak + 1] == '\n' ? 2 : 1);
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+TCreatedFileText::TCreatedFileText(const ICodePage& codePage)
+    : FCodePage(&codePage), FKeepsAscii(KeepsAscii(codePage)) {}
+
+void TCreatedFileText::Add(std::string_view entry) {
+  if (!FKeepsAscii || IsAscii(entry)) {
+    AppendEntry(FBytes, entry);
+    return;
+  }
+  // Every line break is ASCII, so the converted entry ends where its text did.
+  std::string text;
+  AppendEntry(text, entry);
+  FBytes += FCodePage->FromUtf8(text);
+}
+
+void TCreatedFileText::Add(const TStrings& entries) {
+  for (const auto& entry : entries) Add(entry);
+}
+
+void TCreatedFileText::AddBefore(const TCreatedFileText& head) { FBytes.insert(0, head.FBytes); }
+
+std::string TCreatedFileText::Take() {
+  std::string bytes = FKeepsAscii ? std::move(FBytes) : FCodePage->FromUtf8(FBytes);
+  FBytes.clear();
+  return bytes;
+}
+
+}  // namespace palvetta
