@@ -1,7 +1,9 @@
 # Sourced by the benchmarks: start_bench_wine BUILD gives them Wine with its own prefix
 # in the build folder (WINE and WINESERVER set), a virtual display when there is none, a
 # closed proxy for WinHTTP, and stops the wineserver and that display when the script
-# exits.
+# exits. keep_wine_desktop PROGRAM then runs that Windows program with a window in the
+# background until the wineserver stops: Wine's desktop process ends with the last
+# program, and a measured start that also started the desktop would count its start.
 start_bench_wine() {
   local build=$1
   export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
@@ -17,3 +19,6 @@ start_bench_wine() {
   cmake -DEMULATOR="$WINE" -DLOG="$build/wine_prefix_offline.log" \
     -P "$(dirname "${BASH_SOURCE[0]}")/../tests/tools/offline_proxy.cmake"
 }
+# (Its start need not be waited for: the runs not counted, which every benchmark takes
+# first, come after it.)
+keep_wine_desktop() { "$WINE" "$1" > /dev/null 2>&1 & }

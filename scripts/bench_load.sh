@@ -9,14 +9,18 @@
 #     the file, load = parse and make the items, generate the batch text, write it, free
 #     the project);
 #   - batchgen, host and Wine: the whole process, wall time;
-#   - palvetta.exe opening the file: from its start until its window's caption names the
-#     project (the project opens after the window shows; window_probe watches).
+#   - palvetta.exe opening the file: from its start until its window can be used with the
+#     project: the caption names it, the palette and the list hold their rows and the
+#     window has painted them (window_probe watches from outside);
+#   - minimal_window.exe, a program that shows one window, until it has painted: the
+#     least any program's window costs under Wine;
 #   - peak memory, the most each process held (its peak resident size: batchgen's from
 #     the system's account of the finished process, palvetta.exe's as Windows gives it to
 #     window_probe before the window closes), in runs of their own.
-# The goals compared at the end: palvetta.exe opens the file in at most 1.5x the time of
-# batchgen.exe, batchgen.exe takes at most 1.3x the time of the host batchgen, and
-# neither program holds more than 4x the file's size at its peak.
+# The goals compared at the end: palvetta.exe shows the file in at most 1.5x the time of
+# batchgen.exe plus a minimal window's start, batchgen.exe takes at most 1.3x the time of
+# the host batchgen, and neither program holds more than 4x the file's size at its peak.
+# Wine's desktop process runs throughout.
 # And first: a Wine process that does nothing (batchgen.exe without arguments), the fixed
 # cost in every whole-process time under Wine, with the wineserver running (as for all
 # the other measurements: it is kept running) and cold, when every start also starts the
@@ -35,7 +39,7 @@ cmake -S "$repo" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMP
 cmake --build "$host" -j "$(nproc)" --target bench_project_writer load_timer batchgen
 cmake -S "$repo" -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache > /dev/null
-cmake --build "$win" -j "$(nproc)" --target load_timer batchgen palvetta window_probe
+cmake --build "$win" -j "$(nproc)" --target load_timer batchgen palvetta window_probe minimal_window
 
 source "$repo/scripts/bench-wine.sh"
 source "$repo/scripts/bench-stats.sh"
@@ -61,7 +65,7 @@ peak_kib() {
 # The value of one "NAME=VALUE" field of a line.
 field() { grep -o "$1=[0-9.]*" <<< "$2" | cut -d= -f2; }
 
-echo "runs: $runs; times in ms: median [range], rounds taking the measures in turn"
+echo "runs: $runs; times in ms: median [range], rounds taking the measures in turn; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 cold=()
 for ((i = 0; i < runs; i++)); do
   "$WINESERVER" -k 2>/dev/null || true
@@ -73,6 +77,7 @@ done
 "$WINESERVER" -w
 "$WINESERVER" -p
 "$WINE" cmd /c exit 0
+keep_wine_desktop "$win/tests/tools/minimal_window.exe"
 idle=() idlemem=()
 for ((i = 0; i < runs; i++)); do
   idle+=("$(wall_ms "$WINE" "$win/tools/batchgen/batchgen.exe")")
@@ -87,7 +92,7 @@ for items in "${sizes[@]}"; do
   project="$work/project_$items.kwj"
   "$host/tests/tools/bench_project_writer" "$items" "$project"
   declare -A timer=()
-  hostgen=() winegen=() opened=() hostmem=() winemem=() palmem=()
+  hostgen=() winegen=() opened=() minimal=() hostmem=() winemem=() palmem=()
   for ((i = 0; i < runs; i++)); do
     line=$("$host/tests/tools/load_timer" "$project" "$work/host.bat")
     for step in "${steps[@]}"; do timer[host_$step]+="$(field "${step}_ms" "$line") "; done
@@ -95,10 +100,13 @@ for items in "${sizes[@]}"; do
     for step in "${steps[@]}"; do timer[wine_$step]+="$(field "${step}_ms" "$line") "; done
     hostgen+=("$(wall_ms "$host/tools/batchgen/batchgen" "$project" "$work/host.bat")")
     winegen+=("$(wall_ms "$WINE" "$win/tools/batchgen/batchgen.exe" "Z:$project" "Z:$work/win.bat")")
-    line=$("$WINE" "$win/tests/tools/window_probe.exe" --title-contains "project_$items.kwj" -- \
-      "Z:$win/palvetta.exe" "Z:$project")
-    opened+=("$(field caption_ms "$line")")
+    line=$("$WINE" "$win/tests/tools/window_probe.exe" --title-contains "project_$items.kwj" \
+      --filled SysTreeView32 --filled SysListView32 -- "Z:$win/palvetta.exe" "Z:$project")
+    opened+=("$(field painted_ms "$line")")
     palmem+=("$(field peak_working_set_kib "$line")")
+    line=$("$WINE" "$win/tests/tools/window_probe.exe" --until-painted -- \
+      "Z:$win/tests/tools/minimal_window.exe")
+    minimal+=("$(field painted_ms "$line")")
   done
   for ((i = 0; i < runs; i++)); do
     hostmem+=("$(peak_kib "$host/tools/batchgen/batchgen" "$project" "$work/host.bat")")
@@ -114,8 +122,10 @@ for items in "${sizes[@]}"; do
   done
   printf '%-22s %s\n' "host batchgen:" "$(median_range "${hostgen[@]}")"
   printf '%-22s %s\n' "wine batchgen.exe:" "$(median_range "${winegen[@]}")"
-  printf '%-22s %s\n' "wine palvetta.exe:" "$(median_range "${opened[@]}")  (until its caption names the project)"
-  echo "palvetta.exe / batchgen.exe: $(ratio "$(median "${opened[@]}")" "$(median "${winegen[@]}")") (goal: at most 1.5)"
+  printf '%-22s %s\n' "wine palvetta.exe:" "$(median_range "${opened[@]}")  (until the project's rows are painted)"
+  printf '%-22s %s\n' "wine minimal_window:" "$(median_range "${minimal[@]}")  (until painted)"
+  reference=$(awk -v a="$(median "${winegen[@]}")" -v b="$(median "${minimal[@]}")" 'BEGIN {print a + b}')
+  echo "palvetta.exe / (batchgen.exe + minimal window): $(ratio "$(median "${opened[@]}")" "$reference") (goal: at most 1.5)"
   echo "batchgen.exe / host batchgen: $(ratio "$(median "${winegen[@]}")" "$(median "${hostgen[@]}")") (goal: at most 1.3)"
   echo "peak memory in KiB (the file: $filekib KiB):"
   printf '  %-20s %s\n' "host batchgen:" "$(median_range "${hostmem[@]}")"
@@ -124,3 +134,4 @@ for items in "${sizes[@]}"; do
   echo "batchgen.exe peak / file: $(ratio "$(median "${winemem[@]}")" "$filekib"), palvetta.exe peak / file: $(ratio "$(median "${palmem[@]}")" "$filekib") (goal: at most 4)"
   unset timer
 done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

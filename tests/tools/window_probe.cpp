@@ -3,12 +3,17 @@
 // step of resizing it takes. Then it closes the program the way a user does (WM_CLOSE)
 // and waits for it to end.
 //
-//   window_probe [--runs N] [--title-contains TEXT] [--screenshot FILE.png]
-//                [--resize-steps N] [--resize-children] -- PROGRAM ARGS...
+//   window_probe [--runs N] [--title-contains TEXT] [--until-painted] [--filled CLASS]...
+//                [--screenshot FILE.png] [--resize-steps N] [--resize-children]
+//                -- PROGRAM ARGS...
 //
 // Prints one line "startup_ms=<milliseconds>" per run (until the window shows); with
 // --title-contains also "caption_ms=<milliseconds>", from the start until the caption
-// holds the text (a project opens after the window shows); with --resize-steps one line
+// holds the text (a project opens after the window shows); with --until-painted also
+// "painted_ms=<milliseconds>", from the start until the window can be used: it shows (its
+// caption with the text, when asked), each --filled class of child window (a tree view or
+// a list view) holds rows, and the window and every child have painted all there is to
+// paint; with --resize-steps one line
 // "resize_ms=<milliseconds> sizing_ms=<milliseconds>" per step of resizing the window (all
 // of it, and the part before painting), and with --resize-children also
 // "child=<class>#<id> resize_ms=<median> sizing_ms=<median>" per child window, resized
@@ -19,6 +24,7 @@
 
 #include <windows.h>
 #include <psapi.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +63,8 @@ struct TOptions {
   std::wstring Screenshot;
   int ResizeSteps = 0;
   bool ResizeChildren = false;
+  bool UntilPainted = false;
+  std::vector<std::wstring> Filled;
   std::wstring CommandLine;
 };
 
@@ -125,6 +133,61 @@ void TimeChildren(HWND window, int steps) {
   }
 }
 
+// Whether the window and every visible window inside it have painted all they were
+// asked to: their update regions are empty. Another process's window can be asked; the
+// region empties when its painting starts, so a caller confirms after the window's thread
+// has taken a message (and so finished that painting).
+bool NothingToPaint(HWND window) {
+  if (GetUpdateRect(window, nullptr, FALSE)) return false;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child) && !NothingToPaint(child)) return false;
+  }
+  return true;
+}
+
+// The rows of a tree view or list view, by the messages both answer across processes.
+LRESULT RowCount(HWND control, const std::wstring& className) {
+  if (className == WC_TREEVIEWW) return SendMessageW(control, TVM_GETCOUNT, 0, 0);
+  if (className == WC_LISTVIEWW) return SendMessageW(control, LVM_GETITEMCOUNT, 0, 0);
+  return 0;
+}
+
+// Whether some visible window of the class inside the window holds rows.
+bool HoldsRows(HWND window, const std::wstring& className) {
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    if (className == cls && RowCount(child, className) > 0) return true;
+    if (HoldsRows(child, className)) return true;
+  }
+  return false;
+}
+
+bool Usable(HWND window, const TOptions& options) {
+  if (!options.TitleContains.empty() &&
+      Caption(window).find(options.TitleContains) == std::wstring::npos) {
+    return false;
+  }
+  for (const std::wstring& className : options.Filled) {
+    if (!HoldsRows(window, className)) return false;
+  }
+  return NothingToPaint(window);
+}
+
+// Waits until the window is usable and painted; false when that takes over a minute.
+bool WaitUntilPainted(HWND window, const TOptions& options, Clock::time_point giveUp) {
+  while (Clock::now() < giveUp) {
+    if (Usable(window, options)) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+      if (Usable(window, options)) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 bool RunOnce(const TOptions& options) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
@@ -162,6 +225,17 @@ bool RunOnce(const TOptions& options) {
       ok = false;
     } else {
       std::printf("caption_ms=%lld\n", static_cast<long long>(captionElapsed));
+    }
+  }
+  if (ok && options.UntilPainted) {
+    if (WaitUntilPainted(found, options, giveUp)) {
+      std::printf("painted_ms=%lld\n",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             Clock::now() - start)
+                                             .count()));
+    } else {
+      std::fprintf(stderr, "the window was not filled and painted within a minute\n");
+      ok = false;
     }
   }
   if (found && (!options.Screenshot.empty() || options.ResizeSteps > 0)) {
@@ -206,11 +280,18 @@ int wmain(int argc, wchar_t** argv) {
       options.ResizeChildren = true;
       continue;
     }
+    if (argument == L"--until-painted") {
+      options.UntilPainted = true;
+      continue;
+    }
     if (i + 1 >= argc) break;
     if (argument == L"--runs") {
       options.Runs = std::max(1, _wtoi(argv[++i]));
     } else if (argument == L"--title-contains") {
       options.TitleContains = argv[++i];
+    } else if (argument == L"--filled") {
+      options.Filled.push_back(argv[++i]);
+      options.UntilPainted = true;
     } else if (argument == L"--screenshot") {
       options.Screenshot = argv[++i];
     } else if (argument == L"--resize-steps") {
@@ -221,8 +302,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (i >= argc) {
     std::fprintf(stderr,
-                 "usage: window_probe [--runs N] [--title-contains TEXT] [--screenshot FILE] "
-                 "[--resize-steps N] [--resize-children] -- PROGRAM ARGS...\n");
+                 "usage: window_probe [--runs N] [--title-contains TEXT] [--until-painted] "
+                 "[--filled CLASS]... [--screenshot FILE] [--resize-steps N] "
+                 "[--resize-children] -- PROGRAM ARGS...\n");
     return 2;
   }
   for (; i < argc; ++i) {
