@@ -81,8 +81,13 @@ TEST(MessageHandlers, AnotherThreadsWindow) {
   });
   while (threadId == 0) Sleep(1);
 
-  // Another thread's window is only looked up.
-  std::thread([] { EXPECT_EQ(ThreadHandlerWindow(GetCurrentThreadId() + 4), nullptr); }).join();
+  // Another thread's window is only looked up. Wine hands out freed thread ids again, so
+  // the id next to this thread's may be the owner's own.
+  std::thread([&] {
+    DWORD other = GetCurrentThreadId() + 4;
+    if (other == threadId) other += 4;
+    EXPECT_EQ(ThreadHandlerWindow(other), nullptr);
+  }).join();
   EXPECT_EQ(ThreadHandlerWindow(threadId), window.load());
   gCalls = 0;
   const UINT second = AddMessageHandler(CountAndAnswer, 0, threadId);
