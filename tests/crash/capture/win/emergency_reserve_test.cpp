@@ -26,10 +26,13 @@ TEST(EmergencyReserve, IsMadeOnceAndGivenBackWhole) {
 
 std::atomic<bool> gStop{false};
 
+// Every second round rests outside a change, so that a busy machine's suspensions land
+// both inside and outside one.
 DWORD WINAPI Rebuilder(void*) {
-  while (!gStop) {
+  for (unsigned round = 0; !gStop; ++round) {
     MakeEmergencyReserve();
     ReleaseEmergencyReserve();
+    if (round % 2) Sleep(1);
   }
   return 0;
 }
