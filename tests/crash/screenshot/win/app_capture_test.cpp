@@ -140,11 +140,20 @@ TEST(AppOnlyCapture, WhatAnotherProcessCoversIsLeftWhite) {
   ASSERT_EQ(shot->GetHeight(), 200);
   EXPECT_EQ(OtherPixels(*shot, {0, 0, 150, 200}, kGreen), 0);
   EXPECT_EQ(OtherPixels(*shot, {150, 0, 300, 200}, kWhite), 0) << "the covered part";
-  // The whole screen shows the cover where it lies.
-  const std::shared_ptr<IWzBitmap> screen = CaptureScreenShot(false);
-  ASSERT_TRUE(screen);
-  EXPECT_EQ(PixelAt(*screen, 300, 200), kBlue);
-  EXPECT_EQ(PixelAt(*screen, 200, 200), kGreen);
+  // The whole screen shows the cover where it lies; a window of another test on the shared
+  // display may lie over the spot for a moment, so a difference fails only when every
+  // photograph shows one.
+  COLORREF covered = 0, uncovered = 0;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const std::shared_ptr<IWzBitmap> screen = CaptureScreenShot(false);
+    ASSERT_TRUE(screen);
+    covered = PixelAt(*screen, 300, 200);
+    uncovered = PixelAt(*screen, 200, 200);
+    if (covered == kBlue && uncovered == kGreen) break;
+    Sleep(300);
+  }
+  EXPECT_EQ(covered, kBlue);
+  EXPECT_EQ(uncovered, kGreen);
 }
 
 TEST(AppOnlyCapture, AllCoveredTakesTheRectangleWhole) {
