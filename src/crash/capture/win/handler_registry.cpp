@@ -6,6 +6,7 @@
 #include <atomic>
 #include <vector>
 
+#include "base/win/srw_lock.h"
 #include "crash/process/win/process_start.h"
 #include "crash/report/win/step_guard.h"
 #include "crash/report/win/sw_exception.h"
@@ -30,15 +31,11 @@ struct THandlerLists {
   THandlerList Plain;
 };
 
-class THandlerLock {
- public:
-  THandlerLock() noexcept { AcquireSRWLockExclusive(&FLock); }
-  ~THandlerLock() { ReleaseSRWLockExclusive(&FLock); }
-  THandlerLock(const THandlerLock&) = delete;
-  THandlerLock& operator=(const THandlerLock&) = delete;
+SRWLOCK gHandlerLock = SRWLOCK_INIT;
 
- private:
-  static inline SRWLOCK FLock = SRWLOCK_INIT;
+class THandlerLock : TExclusiveLock {
+ public:
+  THandlerLock() noexcept : TExclusiveLock(gHandlerLock) {}
 };
 
 THandlerLists gLists[3];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/number_text.h"
+#include "base/win/srw_lock.h"
 
 namespace palvetta {
 namespace {
@@ -32,12 +33,9 @@ struct TThreadWindow {
 SRWLOCK gListLock = SRWLOCK_INIT;
 std::vector<TThreadWindow>* gWindows = nullptr;
 
-class TListLock {
+class TListLock : TExclusiveLock {
  public:
-  TListLock() noexcept { AcquireSRWLockExclusive(&gListLock); }
-  ~TListLock() { ReleaseSRWLockExclusive(&gListLock); }
-  TListLock(const TListLock&) = delete;
-  TListLock& operator=(const TListLock&) = delete;
+  TListLock() noexcept : TExclusiveLock(gListLock) {}
 };
 
 std::vector<TThreadWindow>& Windows() {

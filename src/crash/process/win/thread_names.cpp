@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "base/win/kernel_handles.h"
+#include "base/win/srw_lock.h"
 #include "crash/process/thread_caption.h"
 #include "crash/process/win/process_facts.h"
 #include "crash/process/win/process_start.h"
@@ -47,20 +48,14 @@ TSharedThreadNames* gShared = nullptr;
 // gone. Once left, the registry takes no more changes.
 SRWLOCK gSharedLock = SRWLOCK_INIT;
 
-class TSharedUse {
+class TSharedUse : TSharedLock {
  public:
-  TSharedUse() noexcept { AcquireSRWLockShared(&gSharedLock); }
-  ~TSharedUse() { ReleaseSRWLockShared(&gSharedLock); }
-  TSharedUse(const TSharedUse&) = delete;
-  TSharedUse& operator=(const TSharedUse&) = delete;
+  TSharedUse() noexcept : TSharedLock(gSharedLock) {}
 };
 
-class TSharedChange {
+class TSharedChange : TExclusiveLock {
  public:
-  TSharedChange() noexcept { AcquireSRWLockExclusive(&gSharedLock); }
-  ~TSharedChange() { ReleaseSRWLockExclusive(&gSharedLock); }
-  TSharedChange(const TSharedChange&) = delete;
-  TSharedChange& operator=(const TSharedChange&) = delete;
+  TSharedChange() noexcept : TExclusiveLock(gSharedLock) {}
 };
 
 // Whether the entry's block reaches to the end of the field at the offset.
