@@ -42,6 +42,13 @@ set(PALVETTA_WINE_ENV
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d")
 
+# Sources that cannot share a unity batch with the others of their target (helpers in an
+# anonymous namespace named as another file's, for example) compile on their own. Called
+# in the folder that defines the target.
+function(palvetta_separate_sources)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # A libFuzzer target of the fuzz build (clang, PALVETTA_FUZZ): one source and the libraries
 # it exercises.
 function(palvetta_fuzz_target name source)
