@@ -7,7 +7,7 @@
 namespace palvetta {
 namespace {
 
-std::mutex gLock;
+std::mutex gMailProgramLock;
 
 TMailProgram SystemMailProgram() {
   TMailProgram program;
@@ -20,7 +20,7 @@ TMailProgram SystemMailProgram() {
   return program;
 }
 
-TMailProgram& Installed() {
+TMailProgram& InstalledMailProgram() {
   static TMailProgram program = SystemMailProgram();
   return program;
 }
@@ -28,13 +28,13 @@ TMailProgram& Installed() {
 }  // namespace
 
 TMailProgram GetMailProgram() {
-  std::lock_guard lock(gLock);
-  return Installed();
+  std::lock_guard lock(gMailProgramLock);
+  return InstalledMailProgram();
 }
 
 void SetMailProgram(const TMailProgram& program) {
-  std::lock_guard lock(gLock);
-  Installed() = program;
+  std::lock_guard lock(gMailProgramLock);
+  InstalledMailProgram() = program;
 }
 
 }  // namespace palvetta

@@ -10,9 +10,9 @@
 namespace palvetta {
 namespace {
 
-std::mutex gLock;
+std::mutex gBrowserOpenerLock;
 
-TBrowserOpener& Installed() {
+TBrowserOpener& InstalledBrowserOpener() {
   static TBrowserOpener opener;
   return opener;
 }
@@ -28,8 +28,8 @@ void OpenRedirectInBrowser(const std::u16string& address) {
   if (!IsWebAddress(address)) return;
   TBrowserOpener opener;
   {
-    std::lock_guard lock(gLock);
-    opener = Installed();
+    std::lock_guard lock(gBrowserOpenerLock);
+    opener = InstalledBrowserOpener();
   }
   if (opener) {
     opener(address);
@@ -39,8 +39,8 @@ void OpenRedirectInBrowser(const std::u16string& address) {
 }
 
 void SetBrowserOpener(TBrowserOpener opener) {
-  std::lock_guard lock(gLock);
-  Installed() = std::move(opener);
+  std::lock_guard lock(gBrowserOpenerLock);
+  InstalledBrowserOpener() = std::move(opener);
 }
 
 }  // namespace palvetta
