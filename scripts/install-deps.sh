@@ -14,6 +14,7 @@ packages=(
   xdotool  # clicks the crash reporter's box as a user would
   ghostscript  # renders the printed reports' PostScript for a look
   llvm-14  # llvm-addr2line, the second reference of the embedded symbol map
+  lld  # the linker of every build (ld.lld): GNU ld took minutes of a clean build
   lld-14  # links the small CodeView test DLL whose program database dbghelp reads
   libcapstone-dev gcc-mingw-w64-i686-posix  # the disassembler's reference and its 32-bit corpus
   openssl osslsigncode  # throw-away certificates and signed installers for the update tests
