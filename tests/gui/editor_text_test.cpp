@@ -1,0 +1,146 @@
+#include "gui/editor_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace palvetta {
+namespace {
+
+std::vector<std::u16string> LinesOf(const TEditorText& text) {
+  std::vector<std::u16string> lines;
+  for (int line = 0; line < text.LineCount(); ++line) lines.emplace_back(text.Line(line));
+  return lines;
+}
+
+TEST(EditorTextTest, LoadSplitsAtEveryKindOfLineBreakAndGivesCrLfBack) {
+  const struct {
+    const char* name;
+    std::u16string text;
+    std::vector<std::u16string> lines;
+    std::u16string back;
+  } cases[] = {
+      {"empty", u"", {u""}, u""},
+      {"no final break", u"@echo off", {u"@echo off"}, u"@echo off"},
+      {"final break", u"a\r\n", {u"a", u""}, u"a\r\n"},
+      {"CR LF lines", u"a\r\nbc\r\nd", {u"a", u"bc", u"d"}, u"a\r\nbc\r\nd"},
+      {"lone CR and LF", u"a\rb\nc", {u"a", u"b", u"c"}, u"a\r\nb\r\nc"},
+      {"LF CR is two breaks", u"\n\r", {u"", u"", u""}, u"\r\n\r\n"},
+      {"empty lines", u"\r\n\r\n", {u"", u"", u""}, u"\r\n\r\n"},
+      {"beyond the BMP", u"caf\u00e9 \U0001F600\r\n", {u"caf\u00e9 \U0001F600", u""},
+       u"caf\u00e9 \U0001F600\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEditorText text;
+    text.Load(c.text);
+    EXPECT_EQ(LinesOf(text), c.lines);
+    EXPECT_EQ(text.Text(), c.back);
+    EXPECT_EQ(text.Length(), c.back.size());
+  }
+}
+
+TEST(EditorTextTest, OffsetsCountALineBreakAsTwoAndMapBackToPositions) {
+  TEditorText text;
+  text.Load(u"ab\r\n\r\ncde");
+  const struct {
+    std::size_t offset;
+    TTextPos position;
+  } cases[] = {
+      {0, {0, 0}}, {2, {0, 2}}, {4, {1, 0}}, {6, {2, 0}}, {9, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    EXPECT_EQ(text.OffsetOf(c.position), c.offset);
+    EXPECT_EQ(text.PositionAt(c.offset), c.position);
+  }
+  // Between CR and LF, and past the end: the end of that line, of the text.
+  EXPECT_EQ(text.PositionAt(3), (TTextPos{0, 2}));
+  EXPECT_EQ(text.PositionAt(100), (TTextPos{2, 3}));
+  EXPECT_EQ(text.OffsetOf({7, 7}), 9u);
+  EXPECT_EQ(text.Text({2, 1}, {0, 1}), u"b\r\n\r\nc");
+}
+
+TEST(EditorTextTest, InsertAndEraseWithinAndAcrossLines) {
+  const struct {
+    const char* name;
+    std::u16string start;
+    TTextPos at;
+    std::u16string insert;
+    TTextPos after;
+    std::u16string expected;
+  } inserts[] = {
+      {"in a line", u"ac\r\nd", {0, 1}, u"b", {0, 2}, u"abc\r\nd"},
+      {"a line break", u"ac", {0, 1}, u"\r\n", {1, 0}, u"a\r\nc"},
+      {"several lines", u"a-z", {0, 1}, u"b\r\nc\nd\re", {3, 1}, u"ab\r\nc\r\nd\r\ne-z"},
+      {"at the end", u"a\r\n", {1, 0}, u"b\r\n", {2, 0}, u"a\r\nb\r\n"},
+      {"into an empty text", u"", {0, 0}, u"x\r\ny", {1, 1}, u"x\r\ny"},
+      {"past the end is at the end", u"ab", {5, 9}, u"!", {0, 3}, u"ab!"},
+  };
+  for (const auto& c : inserts) {
+    SCOPED_TRACE(c.name);
+    TEditorText text;
+    text.Load(c.start);
+    EXPECT_EQ(text.Insert(c.at, c.insert), c.after);
+    EXPECT_EQ(text.Text(), c.expected);
+  }
+  const struct {
+    const char* name;
+    TTextPos from;
+    TTextPos to;
+    std::u16string expected;
+  } erases[] = {
+      {"in a line", {0, 1}, {0, 3}, u"ad\r\nef\r\ngh"},
+      {"a line break", {0, 4}, {1, 0}, u"abcdef\r\ngh"},
+      {"across lines, backwards", {2, 1}, {0, 2}, u"abh"},
+      {"everything", {0, 0}, {2, 2}, u""},
+      {"nothing", {1, 1}, {1, 1}, u"abcd\r\nef\r\ngh"},
+  };
+  for (const auto& c : erases) {
+    SCOPED_TRACE(c.name);
+    TEditorText text;
+    text.Load(u"abcd\r\nef\r\ngh");
+    text.Erase(c.from, c.to);
+    EXPECT_EQ(text.Text(), c.expected);
+  }
+}
+
+// Many edits in a row, against the same edits on a plain string.
+TEST(EditorTextTest, ARunOfRandomEditsKeepsTheTextAPlainStringWouldHold) {
+  std::mt19937 random(41);
+  const std::u16string pieces[] = {u"x", u"yz", u"\r\n", u"a\r\nb", u"\r\n\r\n", u"", u"long piece"};
+  TEditorText text;
+  std::u16string expected = u"first\r\nsecond\r\n";
+  text.Load(expected);
+  auto randomPosition = [&] {
+    const int line = static_cast<int>(random() % static_cast<unsigned>(text.LineCount()));
+    return TTextPos{line, static_cast<int>(random() % static_cast<unsigned>(text.LineLength(line) + 1))};
+  };
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(step);
+    const TTextPos from = randomPosition();
+    if (random() % 3 == 0) {
+      const TTextPos to = randomPosition();
+      const std::size_t a = text.OffsetOf(std::min(from, to));
+      const std::size_t b = text.OffsetOf(std::max(from, to));
+      EXPECT_EQ(text.Text(from, to), expected.substr(a, b - a));
+      expected.erase(a, b - a);
+      text.Erase(from, to);
+    } else {
+      const std::u16string& piece = pieces[random() % std::size(pieces)];
+      const std::size_t at = text.OffsetOf(from);
+      expected.insert(at, piece);
+      EXPECT_EQ(text.OffsetOf(text.Insert(from, piece)), at + piece.size());
+    }
+    ASSERT_EQ(text.Text(), expected);
+    ASSERT_EQ(text.Length(), expected.size());
+  }
+  std::size_t longest = 0;
+  for (int line = 0; line < text.LineCount(); ++line)
+    longest = std::max(longest, text.Line(line).size());
+  EXPECT_EQ(text.LongestLine(), static_cast<int>(longest));
+}
+
+}  // namespace
+}  // namespace palvetta
