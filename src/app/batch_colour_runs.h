@@ -1,8 +1,8 @@
 #pragma once
-// The batch preview's colours, line by line, in the positions of a RichEdit control that
-// holds the text: a line break (CR LF, CR or LF) is one position, a character is one
-// UTF-16 unit, two beyond the Basic Multilingual Plane. The text is tokenized once; the
-// preview colours a line only when it comes into view, so a big file shows at once.
+// The batch preview's colours, line by line, in positions of the text where a line break
+// (CR LF, CR or LF) is one position and a character one UTF-16 unit, two beyond the Basic
+// Multilingual Plane. The text is tokenized once; the preview colours a line only when it
+// comes into view, so a big file shows at once.
 
 #include <cstdint>
 #include <span>
