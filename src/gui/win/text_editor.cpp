@@ -256,35 +256,30 @@ bool TTextEditor::HandleKey(WPARAM key) {
     const int y = (line - FTopLine) * FLineHeight;
     MoveCaret(PositionAt(FGoalX - FLeftPixel, y), shift, true);
   };
+  // Left and Right end a selection at its side; with Ctrl they go by word.
+  const auto horizontal = [&](bool forward) {
+    const TSelection& selection = FDocument.Selection();
+    if (!shift && !control && !selection.Empty())
+      return MoveCaret(forward ? selection.End() : selection.Start(), false);
+    if (control) return MoveCaret(forward ? FDocument.WordRight(caret) : FDocument.WordLeft(caret), shift);
+    MoveCaret(forward ? FDocument.CharRight(caret) : FDocument.CharLeft(caret), shift);
+  };
   switch (key) {
     case VK_LEFT:
-      if (!shift && !control && !FDocument.Selection().Empty()) {
-        MoveCaret(FDocument.Selection().Start(), false);
-      } else {
-        MoveCaret(control ? FDocument.WordLeft(caret) : FDocument.CharLeft(caret), shift);
-      }
-      return true;
     case VK_RIGHT:
-      if (!shift && !control && !FDocument.Selection().Empty()) {
-        MoveCaret(FDocument.Selection().End(), false);
-      } else {
-        MoveCaret(control ? FDocument.WordRight(caret) : FDocument.CharRight(caret), shift);
-      }
+      horizontal(key == VK_RIGHT);
       return true;
     case VK_UP:
+    case VK_DOWN: {
+      // Ctrl scrolls the view and leaves the caret.
+      const int step = key == VK_UP ? -1 : 1;
       if (control) {
-        ScrollTo(FTopLine - 1, FLeftPixel);
+        ScrollTo(FTopLine + step, FLeftPixel);
       } else {
-        vertical(-1);
+        vertical(step);
       }
       return true;
-    case VK_DOWN:
-      if (control) {
-        ScrollTo(FTopLine + 1, FLeftPixel);
-      } else {
-        vertical(1);
-      }
-      return true;
+    }
     case VK_PRIOR:
     case VK_NEXT: {
       // The view and the caret move by a page less a line.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/win/wide.h"
+#include "support/clipboard_text.h"
 #include "support/png_file.h"
 #include "support/ui_test_support.h"
 
@@ -31,27 +32,6 @@ void PressKey(HWND window, WPARAM key, bool control = false, bool shift = false)
 
 void Type(HWND window, std::wstring_view text) {
   for (wchar_t c : text) SendMessageW(window, WM_CHAR, c, 1);
-}
-
-std::string ClipboardText() {
-  if (!OpenClipboard(nullptr)) return "<clipboard not available>";
-  std::string text;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    text = Narrow(static_cast<const wchar_t*>(GlobalLock(data)));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
-
-void PutOnClipboard(const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  std::memcpy(GlobalLock(data), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-  GlobalUnlock(data);
-  SetClipboardData(CF_UNICODETEXT, data);
-  CloseClipboard();
 }
 
 class TextEditorTest : public ::testing::Test {
@@ -151,10 +131,10 @@ TEST_F(TextEditorTest, ClipboardKeysAndMessagesCarryCrLfText) {
   Editor.Load(u"@echo off\nrem LF only\n");
   PressKey(Window(), 'A', true);
   PressKey(Window(), 'C', true);
-  EXPECT_EQ(ClipboardText(), "@echo off\r\nrem LF only\r\n");
+  EXPECT_EQ(ClipboardText(), L"@echo off\r\nrem LF only\r\n");
   PressKey(Window(), 'X', true);
   EXPECT_EQ(Text(), "");
-  PutOnClipboard(L"one\ntwo\rthree");
+  ASSERT_TRUE(SetClipboardText(L"one\ntwo\rthree"));
   PressKey(Window(), 'V', true);
   EXPECT_EQ(Text(), "one\r\ntwo\r\nthree");
   ExpectSelection({2, 5}, {2, 5});
@@ -172,7 +152,7 @@ TEST_F(TextEditorTest, ClipboardKeysAndMessagesCarryCrLfText) {
   EXPECT_EQ(start, 1u);
   EXPECT_EQ(end, 5u);
   SendMessageW(Window(), WM_COPY, 0, 0);
-  EXPECT_EQ(ClipboardText(), "b\r\nc");
+  EXPECT_EQ(ClipboardText(), L"b\r\nc");
   SendMessageW(Window(), WM_CLEAR, 0, 0);
   EXPECT_EQ(Text(), "ad");
   SendMessageW(Window(), EM_UNDO, 0, 0);
@@ -188,7 +168,7 @@ TEST_F(TextEditorTest, ClipboardKeysAndMessagesCarryCrLfText) {
   SendMessageW(Window(), EM_SETSEL, 0, -1);
   SendMessageW(Window(), WM_COPY, 0, 0);
   Editor.Destroy();
-  EXPECT_EQ(ClipboardText(), "new");
+  EXPECT_EQ(ClipboardText(), L"new");
 }
 
 TEST_F(TextEditorTest, TheMouseSetsTheCaretAndSelects) {
