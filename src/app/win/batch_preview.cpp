@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "base/code_page.h"
 #include "base/utf.h"
@@ -73,6 +74,20 @@ bool CommandAvailable(const TTextEditor& editor, TEnabledWhen when) {
       return editor.Document().Text().Length() > 0;
   }
   return false;
+}
+
+// Created files hold the bytes that will be written, in the batch code page; they go
+// straight to UTF-16, the one conversion a big text needs.
+std::u16string BatchText(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+    return Utf8ToUtf16(BatchCodePage().ToUtf8(bytes));
+  const UINT codePage = BatchCodePage().Id();
+  const int size = static_cast<int>(bytes.size());
+  const int units = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+  std::u16string text(static_cast<std::size_t>(units), u'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(text.data()), units);
+  return text;
 }
 
 constexpr TRgb ToRgb(COLORREF color) {
@@ -173,8 +188,9 @@ void TfrmBatchPreview::CreateControls() {
   tabs.Style = WS_CLIPSIBLINGS | WS_TABSTOP;
   FTabs = CreateControl(tabs);
   FEditor = std::make_unique<TTextEditor>(Handle());
+  FColourer = std::make_unique<TPreviewColourer>(FEditor->Document().Text());
   FEditor->SetColourer([this](int line, std::u16string_view text, std::vector<TEditorColourRun>& runs) {
-    FColourer.Colour(FEditor->Document().Version(), line, text, runs);
+    FColourer->Colour(FEditor->Document().Version(), line, text, runs);
   });
   FEditor->OnChange = [this] { SetTimer(Handle(), kRetokenizeTimer, kTypingPauseMs, nullptr); };
 }
@@ -209,25 +225,24 @@ void TfrmBatchPreview::LoadFile(int index) {
     FEditor->Load({});
     return;
   }
-  // Created files hold the bytes that will be written, in the batch code page.
-  const std::string text = BatchCodePage().ToUtf8(FCreatedFiles->Items(index).Stream);
   const TThemePainter* painter = Environment().ThemePainter;
   const THighlighterColors& colors = HighlighterColors(painter);
   FEditor->SetColours(
       {ToColorRef(EditorBackground(painter)), ToColorRef(colors.PlainText),
        painter ? painter->SelectionBackground(true) : GetSysColor(COLOR_HIGHLIGHT),
        painter ? painter->SelectionText(true) : GetSysColor(COLOR_HIGHLIGHTTEXT)});
-  FEditor->Load(Utf8ToUtf16(text));
+  FEditor->Load(BatchText(FCreatedFiles->Items(index).Stream));
   // The editor asks for the colours of the lines it draws, the first screen's first.
-  FColourer.TextLoaded(text, colors, FEditor->Document().Version());
+  FColourer->SetColors(colors);
+  FColourer->TextChanged(FEditor->Document().Version());
   FEditor->ColoursChanged();
 }
 
 void TfrmBatchPreview::Retokenize() {
   KillTimer(Handle(), kRetokenizeTimer);
-  const TEditorDocument& document = FEditor->Document();
-  if (FColourer.IsCurrent(document.Version())) return;
-  FColourer.Retokenize(Utf16ToUtf8(document.Text().Text()), document.Version());
+  const std::uint64_t version = FEditor->Document().Version();
+  if (FColourer->IsCurrent(version)) return;
+  FColourer->TextChanged(version);
   FEditor->ColoursChanged();
 }
 

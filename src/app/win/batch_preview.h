@@ -66,8 +66,8 @@ class TfrmBatchPreview : public TForm {
   TScopedFont FEditorFont;
   HWND FToolbar = nullptr;
   HWND FTabs = nullptr;
-  TPreviewColourer FColourer;
   std::unique_ptr<TTextEditor> FEditor;
+  std::unique_ptr<TPreviewColourer> FColourer;  // of the editor's text
   int FScale = 0;  // Dpi() times the font pixels the window size was made for
 };
 

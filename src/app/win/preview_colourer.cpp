@@ -1,6 +1,5 @@
 #include "app/win/preview_colourer.h"
 
-#include "base/utf.h"
 #include "gui/win/theme_painter.h"
 
 namespace palvetta {
@@ -21,34 +20,19 @@ COLORREF ColorOf(const THighlighterColors& colors, TBatchTokenKind kind) {
   return ToColorRef(colors.PlainText);
 }
 
-void AddRuns(const THighlighterColors& colors, const TBatchColourRuns& source, int line,
-             std::vector<TEditorColourRun>& runs) {
-  const std::uint32_t start = source.LineStart(line);
-  for (const TColourRun& run : source.RunsOfLines(line, line))
-    runs.push_back({static_cast<int>(run.Start - start), static_cast<int>(run.Length),
-                    ColorOf(colors, run.Kind)});
-}
-
 }  // namespace
 
-void TPreviewColourer::TextLoaded(std::string_view text, const THighlighterColors& colors,
-                                  std::uint64_t version) {
-  FColors = colors;
-  Retokenize(text, version);
-}
-
-void TPreviewColourer::Retokenize(std::string_view text, std::uint64_t version) {
-  FRuns = TBatchColourRuns(text);
+void TPreviewColourer::TextChanged(std::uint64_t version) {
+  FRuns.TextChanged();
   FVersion = version;
 }
 
 void TPreviewColourer::Colour(std::uint64_t version, int line, std::u16string_view text,
-                              std::vector<TEditorColourRun>& runs) const {
-  if (version == FVersion && line < FRuns.LineCount()) {
-    AddRuns(FColors, FRuns, line, runs);
-    return;
-  }
-  AddRuns(FColors, TBatchColourRuns(Utf16ToUtf8(text)), 0, runs);
+                              std::vector<TEditorColourRun>& runs) {
+  const std::vector<TColourRun> found =
+      version == FVersion ? FRuns.RunsOf(line) : TBatchColourRuns::RunsOfLineAlone(text);
+  for (const TColourRun& run : found)
+    runs.push_back({static_cast<int>(run.Start), static_cast<int>(run.Length), ColorOf(FColors, run.Kind)});
 }
 
 }  // namespace palvetta
