@@ -26,6 +26,15 @@ TCharClass ClassOf(char16_t c) {
 
 void TEditorDocument::Load(std::u16string text) {
   FText.Load(std::move(text));
+  Loaded();
+}
+
+void TEditorDocument::Load(TSingleByteText text) {
+  FText.Load(text);
+  Loaded();
+}
+
+void TEditorDocument::Loaded() {
   FUndo.clear();
   FUndo.shrink_to_fit();
   FSelection = {};

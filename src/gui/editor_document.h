@@ -29,6 +29,7 @@ class TEditorDocument {
   const TEditorText& Text() const { return FText; }
   // Replaces the text; the caret goes to its start and nothing is left to undo.
   void Load(std::u16string text);
+  void Load(TSingleByteText text);
   // Grows on every change of the text.
   std::uint64_t Version() const { return FVersion; }
 
@@ -69,6 +70,7 @@ class TEditorDocument {
     TSelection Before;
     bool Typed;
   };
+  void Loaded();
   // Replaces from..to by the text as one step of undo, the caret after it.
   void Edit(TTextPos from, TTextPos to, std::u16string_view text, bool typed);
 

@@ -1,22 +1,100 @@
 #include "gui/editor_text.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace palvetta {
+namespace {
 
-void TEditorText::Load(std::u16string text) {
-  FBuffer = std::move(text);
+constexpr std::size_t kBlockUnits = 1 << 16;
+
+}  // namespace
+
+void TEditorText::Clear() {
+  FBytes = {};
   FLines.clear();
-  const std::u16string_view all = FBuffer;
-  ForEachLine(all, [&](std::u16string_view line) {
-    FLines.push_back({static_cast<std::size_t>(line.data() - all.data()), line.size()});
-  });
+  FWideLines.clear();
+  FBlocks.clear();
+  FLineOffsets.clear();
+  FUnits = 0;
   Changed();
 }
 
+void TEditorText::Load(std::u16string text) {
+  Clear();
+  const std::u16string_view all = FBlocks.emplace_back(std::move(text));
+  ForEachLine(all, [&](std::size_t start, std::size_t length) {
+    FLines.push_back(WideSpan(all.data() + start, length));
+    FUnits += length;
+  });
+}
+
+void TEditorText::Load(TSingleByteText text) {
+  const bool asciiBreaks = text.Units && (*text.Units)['\r'] == u'\r' && (*text.Units)['\n'] == u'\n';
+  if (!asciiBreaks || text.Bytes.size() > kLengthMask) {
+    std::u16string units(text.Bytes.size(), u'?');
+    if (text.Units) {
+      std::transform(text.Bytes.begin(), text.Bytes.end(), units.begin(),
+                     [&](char byte) { return (*text.Units)[static_cast<unsigned char>(byte)]; });
+    }
+    Load(std::move(units));
+    return;
+  }
+  Clear();
+  FBytes = text;
+  // Sized once: growing it would touch twice the memory.
+  FLines.reserve(static_cast<std::size_t>(std::count(text.Bytes.begin(), text.Bytes.end(), '\n')) + 1);
+  ForEachLine(text.Bytes, [&](std::size_t start, std::size_t length) {
+    FLines.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+    FUnits += length;
+  });
+}
+
+TEditorText::TSpan TEditorText::WideSpan(const char16_t* units, std::size_t length) const {
+  FWideLines.push_back(units);
+  return {static_cast<std::uint32_t>(FWideLines.size() - 1), static_cast<std::uint32_t>(length) | kWide};
+}
+
+// Within the last block while it has room, which leaves its units where they are.
+const char16_t* TEditorText::Store(std::initializer_list<std::u16string_view> pieces) const {
+  std::size_t size = 0;
+  for (const std::u16string_view piece : pieces) size += piece.size();
+  if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < size) {
+    FBlocks.emplace_back().reserve(std::max(kBlockUnits, size));
+  }
+  std::u16string& block = FBlocks.back();
+  const std::size_t at = block.size();
+  // The pieces lie in blocks that storing leaves in place, or outside the text.
+  for (const std::u16string_view piece : pieces) block += piece;
+  return block.data() + at;
+}
+
+TEditorText::TSpan TEditorText::NewLine(std::initializer_list<std::u16string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::u16string_view piece : pieces) size += piece.size();
+  return WideSpan(Store(pieces), size);
+}
+
 std::u16string_view TEditorText::Line(int line) const {
+  TSpan& span = FLines[static_cast<std::size_t>(line)];
+  if (!(span.Length & kWide)) {
+    std::u16string converted(span.Length, u'\0');
+    const std::string_view bytes = FBytes.Bytes.substr(span.Start, span.Length);
+    std::transform(bytes.begin(), bytes.end(), converted.begin(),
+                   [&](char byte) { return (*FBytes.Units)[static_cast<unsigned char>(byte)]; });
+    span = WideSpan(Store({converted}), span.Length);
+  }
+  return {FWideLines[span.Start], span.Length & kLengthMask};
+}
+
+void TEditorText::AppendLine(std::u16string& out, int line) const {
   const TSpan& span = FLines[static_cast<std::size_t>(line)];
-  return std::u16string_view(FBuffer).substr(span.Start, span.Length);
+  if (span.Length & kWide) {
+    out.append(FWideLines[span.Start], span.Length & kLengthMask);
+    return;
+  }
+  const std::string_view bytes = FBytes.Bytes.substr(span.Start, span.Length);
+  for (const char byte : bytes) out += (*FBytes.Units)[static_cast<unsigned char>(byte)];
 }
 
 TTextPos TEditorText::Clamp(TTextPos at) const {
@@ -32,13 +110,17 @@ std::u16string TEditorText::Text(TTextPos from, TTextPos to) const {
   if (from.Line == to.Line)
     return std::u16string(Line(from.Line).substr(static_cast<std::size_t>(from.Column),
                                                  static_cast<std::size_t>(to.Column - from.Column)));
+  std::size_t size = 0;
+  for (int line = from.Line; line <= to.Line; ++line) size += static_cast<std::size_t>(LineLength(line)) + 2;
   std::u16string text;
-  text.reserve(OffsetOf(to) - OffsetOf(from));
+  text.reserve(size);
   text += Line(from.Line).substr(static_cast<std::size_t>(from.Column));
-  for (int line = from.Line + 1; line <= to.Line; ++line) {
+  for (int line = from.Line + 1; line < to.Line; ++line) {
     text += u"\r\n";
-    text += line == to.Line ? Line(line).substr(0, static_cast<std::size_t>(to.Column)) : Line(line);
+    AppendLine(text, line);
   }
+  text += u"\r\n";
+  text += Line(to.Line).substr(0, static_cast<std::size_t>(to.Column));
   return text;
 }
 
@@ -46,17 +128,12 @@ void TEditorText::BuildIndex() const {
   if (FIndexValid) return;
   FLineOffsets.resize(FLines.size());
   std::size_t offset = 0;
-  std::size_t longest = 0;
   for (std::size_t line = 0; line < FLines.size(); ++line) {
     FLineOffsets[line] = offset;
-    offset += FLines[line].Length + 2;
-    longest = std::max(longest, FLines[line].Length);
+    offset += (FLines[line].Length & kLengthMask) + 2;
   }
-  FLongestLine = static_cast<int>(longest);
   FIndexValid = true;
 }
-
-std::size_t TEditorText::Length() const { return OffsetOf(End()); }
 
 std::size_t TEditorText::OffsetOf(TTextPos at) const {
   at = Clamp(at);
@@ -73,40 +150,38 @@ TTextPos TEditorText::PositionAt(std::size_t offset) const {
 }
 
 int TEditorText::LongestLine() const {
-  BuildIndex();
+  if (!FLongestValid) {
+    std::uint32_t longest = 0;
+    for (const TSpan& span : FLines) longest = std::max(longest, span.Length & kLengthMask);
+    FLongestLine = static_cast<int>(longest);
+    FLongestValid = true;
+  }
   return FLongestLine;
-}
-
-TEditorText::TSpan TEditorText::Append(std::u16string_view first, std::u16string_view second) {
-  // The pieces may lie in the buffer itself, which appending may move.
-  const std::u16string joined = std::u16string(first) += second;
-  const TSpan span{FBuffer.size(), joined.size()};
-  FBuffer += joined;
-  return span;
 }
 
 TTextPos TEditorText::Insert(TTextPos at, std::u16string_view text) {
   at = Clamp(at);
   const auto column = static_cast<std::size_t>(at.Column);
-  const std::u16string tail(Line(at.Line).substr(column));
-  const std::u16string head(Line(at.Line).substr(0, column));
+  const std::u16string_view line = Line(at.Line);
+  const std::u16string_view head = line.substr(0, column);
+  const std::u16string_view tail = line.substr(column);
   std::vector<std::u16string_view> pieces;
-  ForEachLine(text, [&](std::u16string_view line) { pieces.push_back(line); });
+  ForEachLine(text, [&](std::size_t start, std::size_t length) {
+    pieces.push_back(text.substr(start, length));
+    FUnits += length;
+  });
   std::vector<TSpan> spans;
   spans.reserve(pieces.size());
   if (pieces.size() == 1) {
-    spans.push_back(Append(head, std::u16string(pieces[0]) += tail));
+    spans.push_back(NewLine({head, pieces[0], tail}));
   } else {
-    // The inserted text's middle lines are written in one piece.
-    spans.push_back(Append(head, pieces.front()));
-    const std::size_t middleStart = FBuffer.size();
-    const std::u16string_view middle(pieces[1].data(),
-                                     static_cast<std::size_t>(pieces.back().data() - pieces[1].data()));
-    FBuffer += middle;
+    spans.push_back(NewLine({head, pieces.front()}));
+    // The inserted text's middle lines are stored in one piece.
+    const char16_t* middle = Store({std::u16string_view(
+        pieces[1].data(), static_cast<std::size_t>(pieces.back().data() - pieces[1].data()))});
     for (std::size_t i = 1; i + 1 < pieces.size(); ++i)
-      spans.push_back({middleStart + static_cast<std::size_t>(pieces[i].data() - pieces[1].data()),
-                       pieces[i].size()});
-    spans.push_back(Append(pieces.back(), tail));
+      spans.push_back(WideSpan(middle + (pieces[i].data() - pieces[1].data()), pieces[i].size()));
+    spans.push_back(NewLine({pieces.back(), tail}));
   }
   const auto where = FLines.begin() + at.Line;
   *where = spans.front();
@@ -121,8 +196,10 @@ void TEditorText::Erase(TTextPos from, TTextPos to) {
   from = Clamp(from);
   to = Clamp(to);
   if (from == to) return;
-  const TSpan joined = Append(Line(from.Line).substr(0, static_cast<std::size_t>(from.Column)),
-                              Line(to.Line).substr(static_cast<std::size_t>(to.Column)));
+  for (int line = from.Line; line <= to.Line; ++line) FUnits -= static_cast<std::size_t>(LineLength(line));
+  const TSpan joined = NewLine({Line(from.Line).substr(0, static_cast<std::size_t>(from.Column)),
+                                Line(to.Line).substr(static_cast<std::size_t>(to.Column))});
+  FUnits += joined.Length & kLengthMask;
   FLines[static_cast<std::size_t>(from.Line)] = joined;
   FLines.erase(FLines.begin() + from.Line + 1, FLines.begin() + to.Line + 1);
   Changed();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace palvetta {
@@ -106,40 +108,81 @@ TEST(EditorTextTest, InsertAndEraseWithinAndAcrossLines) {
   }
 }
 
-// Many edits in a row, against the same edits on a plain string.
-TEST(EditorTextTest, ARunOfRandomEditsKeepsTheTextAPlainStringWouldHold) {
-  std::mt19937 random(41);
-  const std::u16string pieces[] = {u"x", u"yz", u"\r\n", u"a\r\nb", u"\r\n\r\n", u"", u"long piece"};
+// A code page's table: ASCII as it is, 0x82 "é" (as in code page 437), 0xFF a non-breaking space.
+std::array<char16_t, 256> Table437ish() {
+  std::array<char16_t, 256> units = {};
+  for (std::size_t b = 0; b < units.size(); ++b) units[b] = static_cast<char16_t>(b);
+  units[0x82] = u'\u00e9';
+  units[0xFF] = u'\u00a0';
+  return units;
+}
+
+TEST(EditorTextTest, ASingleByteTextIsReadThroughItsTable) {
+  const std::array<char16_t, 256> table = Table437ish();
+  const std::string bytes = "echo caf\x82\r\nrem\xFFx\n\rlast";
   TEditorText text;
-  std::u16string expected = u"first\r\nsecond\r\n";
-  text.Load(expected);
-  auto randomPosition = [&] {
-    const int line = static_cast<int>(random() % static_cast<unsigned>(text.LineCount()));
-    return TTextPos{line, static_cast<int>(random() % static_cast<unsigned>(text.LineLength(line) + 1))};
-  };
-  for (int step = 0; step < 2000; ++step) {
-    SCOPED_TRACE(step);
-    const TTextPos from = randomPosition();
-    if (random() % 3 == 0) {
-      const TTextPos to = randomPosition();
-      const std::size_t a = text.OffsetOf(std::min(from, to));
-      const std::size_t b = text.OffsetOf(std::max(from, to));
-      EXPECT_EQ(text.Text(from, to), expected.substr(a, b - a));
-      expected.erase(a, b - a);
-      text.Erase(from, to);
+  text.Load(TSingleByteText{bytes, &table});
+  EXPECT_EQ(LinesOf(text), (std::vector<std::u16string>{u"echo caf\u00e9", u"rem\u00a0x", u"", u"last"}));
+  EXPECT_EQ(text.Text(), u"echo caf\u00e9\r\nrem\u00a0x\r\n\r\nlast");
+  EXPECT_EQ(text.Length(), text.Text().size());
+  EXPECT_EQ(text.LongestLine(), 9);
+  // Read, edited and read again: the line read first stays as it was read.
+  const std::u16string_view first = text.Line(0);
+  text.Insert({1, 3}, u"!\r\n");
+  text.Erase({0, 4}, {0, 8});
+  EXPECT_EQ(first, u"echo caf\u00e9");
+  EXPECT_EQ(text.Text(), u"echo\u00e9\r\nrem!\r\n\u00a0x\r\n\r\nlast");
+  // A table whose line breaks are no ASCII ones is read whole.
+  std::array<char16_t, 256> odd = table;
+  odd['\n'] = u'|';
+  text.Load(TSingleByteText{bytes, &odd});
+  EXPECT_EQ(text.Text(), u"echo caf\u00e9\r\n|rem\u00a0x|\r\nlast");
+}
+
+// Many edits in a row, against the same edits on a plain string, on a text loaded in
+// UTF-16 and on one loaded from bytes.
+TEST(EditorTextTest, ARunOfRandomEditsKeepsTheTextAPlainStringWouldHold) {
+  const std::array<char16_t, 256> table = Table437ish();
+  for (const bool fromBytes : {false, true}) {
+    SCOPED_TRACE(fromBytes ? "from bytes" : "from UTF-16");
+    std::mt19937 random(41);
+    const std::u16string pieces[] = {u"x", u"yz", u"\r\n", u"a\r\nb", u"\r\n\r\n", u"", u"long piece"};
+    TEditorText text;
+    std::u16string expected = u"first\r\n\u00e9second\r\n";
+    const std::string bytes = "first\n\x82second\r\n";
+    if (fromBytes) {
+      text.Load(TSingleByteText{bytes, &table});
     } else {
-      const std::u16string& piece = pieces[random() % std::size(pieces)];
-      const std::size_t at = text.OffsetOf(from);
-      expected.insert(at, piece);
-      EXPECT_EQ(text.OffsetOf(text.Insert(from, piece)), at + piece.size());
+      text.Load(expected);
     }
-    ASSERT_EQ(text.Text(), expected);
-    ASSERT_EQ(text.Length(), expected.size());
+    auto randomPosition = [&] {
+      const int line = static_cast<int>(random() % static_cast<unsigned>(text.LineCount()));
+      return TTextPos{line, static_cast<int>(random() % static_cast<unsigned>(text.LineLength(line) + 1))};
+    };
+    for (int step = 0; step < 2000; ++step) {
+      SCOPED_TRACE(step);
+      const TTextPos from = randomPosition();
+      if (random() % 3 == 0) {
+        const TTextPos to = randomPosition();
+        const std::size_t a = text.OffsetOf(std::min(from, to));
+        const std::size_t b = text.OffsetOf(std::max(from, to));
+        EXPECT_EQ(text.Text(from, to), expected.substr(a, b - a));
+        expected.erase(a, b - a);
+        text.Erase(from, to);
+      } else {
+        const std::u16string& piece = pieces[random() % std::size(pieces)];
+        const std::size_t at = text.OffsetOf(from);
+        expected.insert(at, piece);
+        EXPECT_EQ(text.OffsetOf(text.Insert(from, piece)), at + piece.size());
+      }
+      ASSERT_EQ(text.Text(), expected);
+      ASSERT_EQ(text.Length(), expected.size());
+    }
+    std::size_t longest = 0;
+    for (int line = 0; line < text.LineCount(); ++line)
+      longest = std::max(longest, text.Line(line).size());
+    EXPECT_EQ(text.LongestLine(), static_cast<int>(longest));
   }
-  std::size_t longest = 0;
-  for (int line = 0; line < text.LineCount(); ++line)
-    longest = std::max(longest, text.Line(line).size());
-  EXPECT_EQ(text.LongestLine(), static_cast<int>(longest));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <climits>
+#include <array>
+#include <optional>
 
 #include "base/code_page.h"
 #include "base/utf.h"
@@ -76,18 +77,23 @@ bool CommandAvailable(const TTextEditor& editor, TEnabledWhen when) {
   return false;
 }
 
-// Created files hold the bytes that will be written, in the batch code page; they go
-// straight to UTF-16, the one conversion a big text needs.
-std::u16string BatchText(const std::string& bytes) {
-  if (bytes.empty()) return {};
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-    return Utf8ToUtf16(BatchCodePage().ToUtf8(bytes));
-  const UINT codePage = BatchCodePage().Id();
-  const int size = static_cast<int>(bytes.size());
-  const int units = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
-  std::u16string text(static_cast<std::size_t>(units), u'\0');
-  MultiByteToWideChar(codePage, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(text.data()), units);
-  return text;
+// The batch code page's table when it has one byte per character: created files hold
+// their bytes in it, and the editor reads a big text straight from them, without a copy.
+const std::array<char16_t, 256>* BatchCodePageUnits() {
+  static const std::optional<std::array<char16_t, 256>> table = [] {
+    std::optional<std::array<char16_t, 256>> units;
+    const UINT codePage = BatchCodePage().Id();
+    CPINFO info = {};
+    if (!GetCPInfo(codePage, &info) || info.MaxCharSize != 1) return units;
+    std::array<char, 256> all = {};
+    for (std::size_t b = 0; b < all.size(); ++b) all[b] = static_cast<char>(b);
+    units.emplace();
+    if (MultiByteToWideChar(codePage, 0, all.data(), 256, reinterpret_cast<wchar_t*>(units->data()),
+                            256) != 256)
+      units.reset();
+    return units;
+  }();
+  return table ? &*table : nullptr;
 }
 
 constexpr TRgb ToRgb(COLORREF color) {
@@ -222,7 +228,7 @@ void TfrmBatchPreview::SelectTab(int index) {
 void TfrmBatchPreview::LoadFile(int index) {
   KillTimer(Handle(), kRetokenizeTimer);
   if (!FCreatedFiles || index < 0 || index >= FCreatedFiles->Count()) {
-    FEditor->Load({});
+    FEditor->Load(std::u16string());
     return;
   }
   const TThemePainter* painter = Environment().ThemePainter;
@@ -231,7 +237,13 @@ void TfrmBatchPreview::LoadFile(int index) {
       {ToColorRef(EditorBackground(painter)), ToColorRef(colors.PlainText),
        painter ? painter->SelectionBackground(true) : GetSysColor(COLOR_HIGHLIGHT),
        painter ? painter->SelectionText(true) : GetSysColor(COLOR_HIGHLIGHTTEXT)});
-  FEditor->Load(BatchText(FCreatedFiles->Items(index).Stream));
+  // Read straight from the bytes in a single-byte code page; any other is converted whole.
+  const std::string& bytes = FCreatedFiles->Items(index).Stream;
+  if (const std::array<char16_t, 256>* units = BatchCodePageUnits()) {
+    FEditor->Load(TSingleByteText{bytes, units});
+  } else {
+    FEditor->Load(Utf8ToUtf16(BatchCodePage().ToUtf8(bytes)));
+  }
   // The editor asks for the colours of the lines it draws, the first screen's first.
   FColourer->SetColors(colors);
   FColourer->TextChanged(FEditor->Document().Version());
@@ -253,7 +265,7 @@ void TfrmBatchPreview::ShowModal(HWND owner) {
   });
   // The text and its edits are dropped with the window's showing, not kept hidden.
   KillTimer(Handle(), kRetokenizeTimer);
-  FEditor->Load({});
+  FEditor->Load(std::u16string());
 }
 
 void TfrmBatchPreview::ApplyFonts() {

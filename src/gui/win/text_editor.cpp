@@ -72,6 +72,15 @@ TTextEditor::TTextEditor(HWND parent) {
 
 void TTextEditor::Load(std::u16string text) {
   FDocument.Load(std::move(text));
+  Loaded();
+}
+
+void TTextEditor::Load(TSingleByteText text) {
+  FDocument.Load(text);
+  Loaded();
+}
+
+void TTextEditor::Loaded() {
   FColourCache.clear();
   FMeasuredLine = -1;
   FTopLine = 0;

@@ -49,6 +49,8 @@ class TTextEditor : public TWindow {
 
   // A new text: the caret at its start, scrolled to the top, nothing to undo.
   void Load(std::u16string text);
+  // Bytes are read, not copied: they must stay unchanged until the next load.
+  void Load(TSingleByteText text);
   const TEditorDocument& Document() const { return FDocument; }
   // Runs after every change of the text by the user.
   std::function<void()> OnChange;
@@ -92,6 +94,7 @@ class TTextEditor : public TWindow {
   TTextPos PositionAt(int x, int y);
   void MeasureFont();
 
+  void Loaded();
   // Editing and moving (text_editor.cpp).
   void EditSelection(std::u16string_view text, bool typed = false);
   void Edited();
