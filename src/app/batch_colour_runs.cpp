@@ -1,5 +1,7 @@
 #include "app/batch_colour_runs.h"
 
+#include <algorithm>
+
 #include "base/utf.h"
 
 namespace palvetta {
@@ -30,6 +32,12 @@ std::vector<TColourRun> RunsOfTokens(std::string_view line, const std::vector<TB
 }
 
 }  // namespace
+
+void TBatchColourRuns::TextChanged(int firstLine) {
+  // Where a line starts depends on the lines before it alone.
+  const auto kept = static_cast<std::size_t>(std::max(firstLine, 0)) + 1;
+  if (kept < FStates.size()) FStates.resize(kept);
+}
 
 std::vector<TColourRun> TBatchColourRuns::RunsOf(int line) {
   const int lines = FText->LineCount();

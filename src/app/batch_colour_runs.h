@@ -29,8 +29,9 @@ class TBatchColourRuns {
   // The text must outlive this object.
   explicit TBatchColourRuns(const TEditorText& text) : FText(&text) {}
 
-  // The text changed: its lines are tokenized afresh as they are asked for.
-  void TextChanged() { FStates.resize(1); }
+  // The text changed from the line on: that line and those after it are tokenized afresh
+  // as they are asked for.
+  void TextChanged(int firstLine = 0);
   // The runs of a line, in order; none past the last line.
   std::vector<TColourRun> RunsOf(int line);
   // The lines tokenized so far, from the first.

@@ -39,7 +39,19 @@ void TEditorDocument::Loaded() {
   FUndo.shrink_to_fit();
   FSelection = {};
   FTypingGoesOn = false;
+  FChangedLines.clear();
+  FLoadedVersion = ++FVersion;
+}
+
+void TEditorDocument::Changed(int firstLine) {
+  FChangedLines.push_back(firstLine);
   ++FVersion;
+}
+
+int TEditorDocument::FirstLineChangedSince(std::uint64_t version) const {
+  if (version < FLoadedVersion) return 0;
+  const auto since = FChangedLines.begin() + static_cast<std::ptrdiff_t>(version - FLoadedVersion);
+  return since >= FChangedLines.end() ? FText.LineCount() : *std::min_element(since, FChangedLines.end());
 }
 
 void TEditorDocument::Select(TTextPos anchor, TTextPos caret) {
@@ -63,7 +75,7 @@ void TEditorDocument::Edit(TTextPos from, TTextPos to, std::u16string_view text,
   }
   FSelection = {end, end};
   FTypingGoesOn = typed;
-  ++FVersion;
+  Changed(from.Line);
 }
 
 void TEditorDocument::ReplaceSelection(std::u16string_view text, bool typed) {
@@ -95,7 +107,7 @@ void TEditorDocument::Undo() {
   // What came back is selected; an undone insertion leaves the caret where it was.
   FSelection = step.Removed.empty() ? step.Before : TSelection{step.Start, end};
   FTypingGoesOn = false;
-  ++FVersion;
+  Changed(step.Start.Line);
 }
 
 TTextPos TEditorDocument::CharLeft(TTextPos at) const {

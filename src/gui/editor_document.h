@@ -32,6 +32,9 @@ class TEditorDocument {
   void Load(TSingleByteText text);
   // Grows on every change of the text.
   std::uint64_t Version() const { return FVersion; }
+  // The first line that changes since the text had the version touched; 0 for a version
+  // from before the last load.
+  int FirstLineChangedSince(std::uint64_t version) const;
 
   const TSelection& Selection() const { return FSelection; }
   // Both positions are clamped to the text.
@@ -71,6 +74,7 @@ class TEditorDocument {
     bool Typed;
   };
   void Loaded();
+  void Changed(int firstLine);
   // Replaces from..to by the text as one step of undo, the caret after it.
   void Edit(TTextPos from, TTextPos to, std::u16string_view text, bool typed);
 
@@ -78,6 +82,8 @@ class TEditorDocument {
   TSelection FSelection;
   std::vector<TStep> FUndo;
   std::uint64_t FVersion = 0;
+  std::uint64_t FLoadedVersion = 0;
+  std::vector<int> FChangedLines;  // the first line of each change since the load
   bool FTypingGoesOn = false;  // the caret stands where the last typing ended
 };
 

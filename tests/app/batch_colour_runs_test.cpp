@@ -123,9 +123,15 @@ TEST(BatchColourRuns, TokenizesOnlyAsFarAsAskedAndAfreshAfterAChange) {
   EXPECT_EQ(runs.LinesTokenized(), 3);
   EXPECT_NE(TBatchColourRuns::RunsOfLineAlone(text.Line(2)), closing);
 
-  // The block's opening goes: the lines are read again.
+  // A change after the lines read keeps them; one before reads again from there.
+  text.Insert({4, 0}, u"@");
+  runs.TextChanged(4);
+  EXPECT_EQ(runs.LinesTokenized(), 3);
+  runs.TextChanged(1);
+  EXPECT_EQ(runs.LinesTokenized(), 1);
+  // The block's opening goes.
   text.Erase({0, 7}, {0, 9});
-  runs.TextChanged();
+  runs.TextChanged(0);
   EXPECT_EQ(runs.LinesTokenized(), 0);
   EXPECT_EQ(runs.RunsOf(2), TBatchColourRuns::RunsOfLineAlone(text.Line(2)));
 }

@@ -95,6 +95,29 @@ TEST(EditorDocumentTest, TypingElsewhereOrAfterAMoveStartsANewStep) {
   EXPECT_FALSE(document.CanUndo());
 }
 
+TEST(EditorDocumentTest, RemembersTheFirstLineTheChangesSinceAVersionTouched) {
+  TEditorDocument document;
+  document.Load(u"0\r\n1\r\n2\r\n3\r\n4\r\n5");
+  const std::uint64_t loaded = document.Version();
+  EXPECT_EQ(document.FirstLineChangedSince(loaded), document.Text().LineCount());
+  document.Select({4, 1}, {4, 1});
+  document.ReplaceSelection(u"x");
+  const std::uint64_t afterFirst = document.Version();
+  document.Select({2, 0}, {3, 0});
+  document.DeleteForward();
+  const std::uint64_t afterSecond = document.Version();
+  document.Undo();  // brings line 2 back
+  document.Select({4, 0}, {4, 0});
+  document.DeleteBackward();  // joins lines 3 and 4
+  EXPECT_EQ(document.FirstLineChangedSince(loaded), 2);
+  EXPECT_EQ(document.FirstLineChangedSince(afterFirst), 2);
+  EXPECT_EQ(document.FirstLineChangedSince(afterSecond), 2);
+  EXPECT_EQ(document.FirstLineChangedSince(document.Version()), document.Text().LineCount());
+  // A version from before a load knows nothing of the new text.
+  document.Load(u"new");
+  EXPECT_EQ(document.FirstLineChangedSince(afterSecond), 0);
+}
+
 TEST(EditorDocumentTest, TheWholeTextIsCutAndBroughtBackSelected) {
   TEditorDocument document;
   document.Load(u"@echo off\nrem no final break");

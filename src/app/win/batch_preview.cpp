@@ -246,15 +246,15 @@ void TfrmBatchPreview::LoadFile(int index) {
   }
   // The editor asks for the colours of the lines it draws, the first screen's first.
   FColourer->SetColors(colors);
-  FColourer->TextChanged(FEditor->Document().Version());
+  FColourer->TextChanged(FEditor->Document().Version(), 0);
   FEditor->ColoursChanged();
 }
 
 void TfrmBatchPreview::Retokenize() {
   KillTimer(Handle(), kRetokenizeTimer);
-  const std::uint64_t version = FEditor->Document().Version();
-  if (FColourer->IsCurrent(version)) return;
-  FColourer->TextChanged(version);
+  const TEditorDocument& document = FEditor->Document();
+  if (FColourer->IsCurrent(document.Version())) return;
+  FColourer->TextChanged(document.Version(), document.FirstLineChangedSince(FColourer->Version()));
   FEditor->ColoursChanged();
 }
 

@@ -22,8 +22,8 @@ COLORREF ColorOf(const THighlighterColors& colors, TBatchTokenKind kind) {
 
 }  // namespace
 
-void TPreviewColourer::TextChanged(std::uint64_t version) {
-  FRuns.TextChanged();
+void TPreviewColourer::TextChanged(std::uint64_t version, int firstLine) {
+  FRuns.TextChanged(firstLine);
   FVersion = version;
 }
 

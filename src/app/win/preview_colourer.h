@@ -19,8 +19,9 @@ class TPreviewColourer {
   explicit TPreviewColourer(const TEditorText& text) : FRuns(text) {}
 
   void SetColors(const THighlighterColors& colors) { FColors = colors; }
-  // The text is tokenized afresh as of the editor's version.
-  void TextChanged(std::uint64_t version);
+  // The text is tokenized afresh from the first line changed, as of the editor's version.
+  void TextChanged(std::uint64_t version, int firstLine);
+  std::uint64_t Version() const { return FVersion; }
   bool IsCurrent(std::uint64_t version) const { return version == FVersion; }
   // The colours of a line of the editor's text as of its version.
   void Colour(std::uint64_t version, int line, std::u16string_view text,

@@ -304,16 +304,20 @@ bool TTextEditor::HandleKey(WPARAM key) {
       MoveCaret(control ? text.End() : TTextPos{caret.Line, text.LineLength(caret.Line)}, shift);
       return true;
     case VK_BACK:
-      if (!FDocument.Selection().Empty()) return EditSelection({}), true;
-      FDocument.DeleteBackward();
-      Edited();
+    case VK_DELETE: {
+      if (key == VK_DELETE && shift) {
+        Cut();
+        return true;
+      }
+      const std::uint64_t version = FDocument.Version();
+      if (key == VK_BACK) {
+        FDocument.DeleteBackward();
+      } else {
+        FDocument.DeleteForward();
+      }
+      if (FDocument.Version() != version) Edited();
       return true;
-    case VK_DELETE:
-      if (shift) return Cut(), true;
-      if (!FDocument.Selection().Empty()) return EditSelection({}), true;
-      FDocument.DeleteForward();
-      Edited();
-      return true;
+    }
     case VK_INSERT:
       if (control) Copy();
       if (shift) Paste();

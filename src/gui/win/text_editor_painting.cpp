@@ -149,7 +149,8 @@ void TTextEditor::Paint(HDC target, const RECT& area) {
 }
 
 void TTextEditor::PaintLine(HDC dc, int line, int top, int right) {
-  const std::vector<int> edges = ColumnEdges(dc, line);
+  // Nothing measures another line while this one is drawn.
+  const std::vector<int>& edges = ColumnEdges(dc, line);
   const std::u16string_view text = FDocument.Text().Line(line);
   const int count = static_cast<int>(text.size());
   const int left = kMargin - FLeftPixel;

@@ -90,6 +90,10 @@ TEST_F(TextEditorTest, KeysMoveTheCaretAndShiftSelects) {
        {1, 12}, {{VK_DOWN, false, false}, {VK_DOWN, false, false}}, {3, 12}, {3, 12}},
       {"shift+up", {3, 2}, {{VK_UP, false, true}}, {3, 2}, {2, 0}},
   };
+  // In a dialog, Tab and the arrows reach the editor.
+  const auto code = SendMessageW(Window(), WM_GETDLGCODE, 0, 0);
+  EXPECT_EQ(code & (DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS),
+            DLGC_WANTTAB | DLGC_WANTARROWS | DLGC_WANTCHARS);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetCaret(c.from);
