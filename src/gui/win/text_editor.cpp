@@ -249,7 +249,8 @@ void TTextEditor::HandleScroll(int bar, WORD request) {
 void TTextEditor::PlaceCaret() {
   if (!FFocused) return;
   const TTextPos caret = FDocument.Selection().Caret;
-  const int x = XOf(caret) - FLeftPixel;
+  // Two pixels wide, between the characters rather than over the next one.
+  const int x = XOf(caret) - FLeftPixel - 2;
   const int y = (caret.Line - FTopLine) * FLineHeight;
   SetCaretPos(x, y);
 }

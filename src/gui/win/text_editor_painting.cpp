@@ -8,7 +8,7 @@
 namespace palvetta {
 namespace {
 
-constexpr int kMargin = 3;  // pixels left of the text
+constexpr int kMargin = 4;  // pixels left of the text
 // Lines are measured in pieces of this many units, well within what GDI takes at once.
 constexpr int kMeasurePiece = 4096;
 // Past this many coloured lines the cache starts afresh.
