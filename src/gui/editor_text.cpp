@@ -1,6 +1,7 @@
 #include "gui/editor_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 namespace palvetta {
@@ -16,7 +17,9 @@ void TEditorText::Clear() {
   FWideLines.clear();
   FBlocks.clear();
   FLineOffsets.clear();
+  FUnindexed = {};
   FUnits = 0;
+  FLineCount = 1;
   Changed();
 }
 
@@ -27,6 +30,7 @@ void TEditorText::Load(std::u16string text) {
     FLines.push_back(WideSpan(all.data() + start, length));
     FUnits += length;
   });
+  FLineCount = static_cast<int>(FLines.size());
 }
 
 void TEditorText::Load(TSingleByteText text) {
@@ -42,12 +46,59 @@ void TEditorText::Load(TSingleByteText text) {
   }
   Clear();
   FBytes = text;
-  // Sized once: growing it would touch twice the memory.
-  FLines.reserve(static_cast<std::size_t>(std::count(text.Bytes.begin(), text.Bytes.end(), '\n')) + 1);
-  ForEachLine(text.Bytes, [&](std::size_t start, std::size_t length) {
-    FLines.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+  // Counted and measured by reading alone; the lines are indexed as they are asked for.
+  TByteLines lines{text.Bytes};
+  lines.Done = false;
+  std::size_t count = 0;
+  std::size_t longest = 0;
+  std::size_t start = 0;
+  std::size_t length = 0;
+  while (lines.Take(start, length)) {
+    ++count;
     FUnits += length;
-  });
+    longest = std::max(longest, length);
+  }
+  FLines.clear();
+  // Sized once, which touches none of it yet: growing it would touch twice the memory.
+  FLines.reserve(count);
+  FUnindexed = {text.Bytes};
+  FUnindexed.Done = false;
+  FLineCount = static_cast<int>(count);
+  FLongestLine = static_cast<int>(longest);
+  FLongestValid = true;
+}
+
+bool TEditorText::TByteLines::Take(std::size_t& start, std::size_t& length) {
+  if (Done) return false;
+  const char* data = Bytes.data();
+  const std::size_t size = Bytes.size();
+  if (!LineFeedKnown || LineFeed < Next) {
+    const void* found = std::memchr(data + Next, '\n', size - Next);
+    LineFeed = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+    LineFeedKnown = true;
+  }
+  start = Next;
+  // A CR before the LF ends the line, with the LF when it follows at once.
+  if (const void* cr = std::memchr(data + Next, '\r', LineFeed - Next)) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    length = at - Next;
+    Next = at + 1 < size && data[at + 1] == '\n' ? at + 2 : at + 1;
+    return true;
+  }
+  length = LineFeed - Next;
+  if (LineFeed == size) {
+    Done = true;
+  } else {
+    Next = LineFeed + 1;
+  }
+  return true;
+}
+
+void TEditorText::IndexThrough(int line) const {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  while (FLines.size() <= static_cast<std::size_t>(line) && FUnindexed.Take(start, length))
+    FLines.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
 }
 
 TEditorText::TSpan TEditorText::WideSpan(const char16_t* units, std::size_t length) const {
@@ -76,7 +127,7 @@ TEditorText::TSpan TEditorText::NewLine(std::initializer_list<std::u16string_vie
 }
 
 std::u16string_view TEditorText::Line(int line) const {
-  TSpan& span = FLines[static_cast<std::size_t>(line)];
+  TSpan& span = SpanOf(line);
   if (!(span.Length & kWide)) {
     std::u16string converted(span.Length, u'\0');
     const std::string_view bytes = FBytes.Bytes.substr(span.Start, span.Length);
@@ -88,7 +139,7 @@ std::u16string_view TEditorText::Line(int line) const {
 }
 
 void TEditorText::AppendLine(std::u16string& out, int line) const {
-  const TSpan& span = FLines[static_cast<std::size_t>(line)];
+  const TSpan& span = SpanOf(line);
   if (span.Length & kWide) {
     out.append(FWideLines[span.Start], span.Length & kLengthMask);
     return;
@@ -126,6 +177,7 @@ std::u16string TEditorText::Text(TTextPos from, TTextPos to) const {
 
 void TEditorText::BuildIndex() const {
   if (FIndexValid) return;
+  IndexAll();
   FLineOffsets.resize(FLines.size());
   std::size_t offset = 0;
   for (std::size_t line = 0; line < FLines.size(); ++line) {
@@ -151,6 +203,7 @@ TTextPos TEditorText::PositionAt(std::size_t offset) const {
 
 int TEditorText::LongestLine() const {
   if (!FLongestValid) {
+    IndexAll();
     std::uint32_t longest = 0;
     for (const TSpan& span : FLines) longest = std::max(longest, span.Length & kLengthMask);
     FLongestLine = static_cast<int>(longest);
@@ -160,6 +213,7 @@ int TEditorText::LongestLine() const {
 }
 
 TTextPos TEditorText::Insert(TTextPos at, std::u16string_view text) {
+  IndexAll();
   at = Clamp(at);
   const auto column = static_cast<std::size_t>(at.Column);
   const std::u16string_view line = Line(at.Line);
@@ -186,6 +240,7 @@ TTextPos TEditorText::Insert(TTextPos at, std::u16string_view text) {
   const auto where = FLines.begin() + at.Line;
   *where = spans.front();
   FLines.insert(where + 1, spans.begin() + 1, spans.end());
+  FLineCount = static_cast<int>(FLines.size());
   Changed();
   const int lastLine = at.Line + static_cast<int>(pieces.size()) - 1;
   return {lastLine, static_cast<int>(pieces.size() == 1 ? head.size() + pieces[0].size() : pieces.back().size())};
@@ -196,12 +251,14 @@ void TEditorText::Erase(TTextPos from, TTextPos to) {
   from = Clamp(from);
   to = Clamp(to);
   if (from == to) return;
+  IndexAll();
   for (int line = from.Line; line <= to.Line; ++line) FUnits -= static_cast<std::size_t>(LineLength(line));
   const TSpan joined = NewLine({Line(from.Line).substr(0, static_cast<std::size_t>(from.Column)),
                                 Line(to.Line).substr(static_cast<std::size_t>(to.Column))});
   FUnits += joined.Length & kLengthMask;
   FLines[static_cast<std::size_t>(from.Line)] = joined;
   FLines.erase(FLines.begin() + from.Line + 1, FLines.begin() + to.Line + 1);
+  FLineCount = static_cast<int>(FLines.size());
   Changed();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The text of the text editor: lines of UTF-16 text without their line breaks. Loading
-// indexes the lines in one pass and copies nothing else: a UTF-16 text is kept as given,
-// and a text of a single-byte code page stays in its bytes, each line turned into UTF-16
-// when it is first read. Fresh memory is dear (the system maps it a page at a time), so a
-// text of millions of characters loads in a moment. Edited lines are written anew in
+// copies nothing: a UTF-16 text is kept as given and indexed in one pass, and a text of a
+// single-byte code page stays in its bytes, each line turned into UTF-16 when it is first
+// read. Fresh memory is dear (the system maps it a page at a time): the bytes are read
+// once for their line count and longest line, and a line's place is written only when it
+// or a line after it is first needed, so a text of millions of characters loads in a
+// moment and shows its first screen without indexing the rest. Edited lines are written anew in
 // blocks that never move, so a line once read stays readable until the next load.
 //
 // Positions are (line, column), a column counting UTF-16 units. Offsets count the units
@@ -46,9 +48,9 @@ class TEditorText {
   void Load(TSingleByteText text);
 
   // At least one line, also for an empty text.
-  int LineCount() const { return static_cast<int>(FLines.size()); }
+  int LineCount() const { return FLineCount; }
   std::u16string_view Line(int line) const;
-  int LineLength(int line) const { return static_cast<int>(FLines[static_cast<std::size_t>(line)].Length & kLengthMask); }
+  int LineLength(int line) const { return static_cast<int>(SpanOf(line).Length & kLengthMask); }
   // The last position of the text.
   TTextPos End() const { return {LineCount() - 1, LineLength(LineCount() - 1)}; }
   // The nearest position inside the text.
@@ -59,7 +61,7 @@ class TEditorText {
   std::u16string Text() const { return Text({}, End()); }
   // Units of Text(), and the offset of a position in it and back. An offset within a line
   // break, or past the end, gives the end of that line or of the text.
-  std::size_t Length() const { return FUnits + 2 * (FLines.size() - 1); }
+  std::size_t Length() const { return FUnits + 2 * (static_cast<std::size_t>(FLineCount) - 1); }
   std::size_t OffsetOf(TTextPos at) const;
   TTextPos PositionAt(std::size_t offset) const;
   // The length of the longest line, for the editor's horizontal extent.
@@ -79,6 +81,17 @@ class TEditorText {
   static constexpr std::uint32_t kWide = 0x80000000u;
   static constexpr std::uint32_t kLengthMask = 0x7FFFFFFFu;
 
+  // The lines of loaded bytes one after another (the breaks as ForEachLine reads them).
+  struct TByteLines {
+    std::string_view Bytes;
+    std::size_t Next = 0;      // where the next line starts
+    std::size_t LineFeed = 0;  // the first LF at or after Next, or the end, once looked for
+    bool LineFeedKnown = false;
+    bool Done = true;
+    // The next line's start and length; false after the last line.
+    bool Take(std::size_t& start, std::size_t& length);
+  };
+
   void Clear();
   // A line of UTF-16 units kept where they are (they must not move).
   TSpan WideSpan(const char16_t* units, std::size_t length) const;
@@ -89,10 +102,20 @@ class TEditorText {
   // Appends a line's units without keeping them converted.
   void AppendLine(std::u16string& out, int line) const;
   void Changed() { FIndexValid = false; FLongestValid = false; }
+  // A line's span, indexing the loaded bytes as far as that line first.
+  TSpan& SpanOf(int line) const {
+    if (static_cast<std::size_t>(line) >= FLines.size()) IndexThrough(line);
+    return FLines[static_cast<std::size_t>(line)];
+  }
+  void IndexThrough(int line) const;
+  void IndexAll() const { IndexThrough(FLineCount - 1); }
   void BuildIndex() const;
 
   TSingleByteText FBytes{};
-  mutable std::vector<TSpan> FLines;  // a line read is turned into UTF-16 on the way
+  // The lines indexed so far, of FLineCount; a line read is turned into UTF-16 on the way.
+  mutable std::vector<TSpan> FLines;
+  mutable TByteLines FUnindexed;  // the lines of the bytes after those in FLines
+  int FLineCount = 1;
   mutable std::vector<const char16_t*> FWideLines;
   // Never moved nor grown past their room, so that lines in them stay where they are.
   mutable std::deque<std::u16string> FBlocks;

@@ -139,6 +139,46 @@ TEST(EditorTextTest, ASingleByteTextIsReadThroughItsTable) {
   EXPECT_EQ(text.Text(), u"echo caf\u00e9\r\n|rem\u00a0x|\r\nlast");
 }
 
+// A text from bytes gives its line count, length and longest line before any line is read,
+// and its lines in any order, as the same text loaded in UTF-16 does.
+TEST(EditorTextTest, ASingleByteTextAgreesWithItsUtf16TwinBeforeAndAfterItsLinesAreRead) {
+  std::array<char16_t, 256> table = {};
+  for (std::size_t b = 0; b < table.size(); ++b) table[b] = static_cast<char16_t>(b);
+  const char* cases[] = {
+      "",
+      "no break",
+      "final CR LF\r\n",
+      "final CR\r",
+      "final LF\n",
+      "a\rb\nc\r\nd",
+      "\n\r\r\n\n\r",
+      "short\r\nthe longest line\n\rmid\r\r\n",
+      "CRs\ronly\rno\rLF\r",
+  };
+  for (const std::string bytes : cases) {
+    SCOPED_TRACE(bytes);
+    TEditorText twin;
+    twin.Load(std::u16string(bytes.begin(), bytes.end()));
+    TEditorText text;
+    text.Load(TSingleByteText{bytes, &table});
+    EXPECT_EQ(text.LineCount(), twin.LineCount());
+    EXPECT_EQ(text.Length(), twin.Length());
+    EXPECT_EQ(text.LongestLine(), twin.LongestLine());
+    // The last line first, then the others from the start.
+    EXPECT_EQ(text.Line(text.LineCount() - 1), twin.Line(twin.LineCount() - 1));
+    EXPECT_EQ(LinesOf(text), LinesOf(twin));
+    EXPECT_EQ(text.End(), twin.End());
+  }
+  // Edited after only its first line was read.
+  const std::string bytes = "one\r\ntwo\r\nthree\r\nfour";
+  TEditorText text;
+  text.Load(TSingleByteText{bytes, &table});
+  EXPECT_EQ(text.Line(0), u"one");
+  text.Insert({2, 5}, u"!\r\n+");
+  EXPECT_EQ(text.LineCount(), 5);
+  EXPECT_EQ(text.Text(), u"one\r\ntwo\r\nthree!\r\n+\r\nfour");
+}
+
 // Many edits in a row, against the same edits on a plain string, on a text loaded in
 // UTF-16 and on one loaded from bytes.
 TEST(EditorTextTest, ARunOfRandomEditsKeepsTheTextAPlainStringWouldHold) {
