@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/utf.h"
+
 namespace palvetta {
 namespace {
 
@@ -11,47 +13,53 @@ std::uint32_t Utf16Units(unsigned char byte) {
   return byte >= 0xF0 ? 2 : 1;
 }
 
+// The coloured tokens of a line, their byte positions turned into UTF-16 positions.
+std::vector<TColourRun> RunsOfTokens(std::string_view line, const std::vector<TBatchToken>& tokens) {
+  std::vector<TColourRun> runs;
+  std::size_t byte = 0;
+  std::uint32_t position = 0;
+  const auto advanceTo = [&](std::size_t end) {
+    for (; byte < end; ++byte) position += Utf16Units(static_cast<unsigned char>(line[byte]));
+  };
+  for (const TBatchToken& token : tokens) {
+    if (token.Kind == TBatchTokenKind::PlainText) continue;
+    advanceTo(token.Start);
+    const std::uint32_t start = position;
+    advanceTo(token.Start + token.Length);
+    runs.push_back({start, position - start, token.Kind});
+  }
+  return runs;
+}
+
 }  // namespace
 
-TBatchColourRuns::TBatchColourRuns(std::string_view text) {
-  const std::vector<TBatchToken> tokens = TokenizeBatch(text);
-  auto token = tokens.begin();
-  std::uint32_t position = 0;
-  std::size_t i = 0;
-  // Walks the text once, line by line, mapping each coloured token's bytes to positions.
-  // Tokens other than plain text never hold a line break.
-  for (;;) {
-    FLineStarts.push_back(position);
-    FLineFirstRun.push_back(static_cast<std::uint32_t>(FRuns.size()));
-    while (i < text.size() && text[i] != '\r' && text[i] != '\n') {
-      while (token != tokens.end() && token->Start + token->Length <= i) ++token;
-      if (token != tokens.end() && token->Start == i && token->Kind != TBatchTokenKind::PlainText) {
-        const std::uint32_t start = position;
-        for (const std::size_t end = i + token->Length; i < end; ++i)
-          position += Utf16Units(static_cast<unsigned char>(text[i]));
-        FRuns.push_back({start, position - start, token->Kind});
-        continue;
-      }
-      position += Utf16Units(static_cast<unsigned char>(text[i]));
-      ++i;
-    }
-    FLineEnds.push_back(position);
-    if (i == text.size()) break;
-    i += text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
-    ++position;
+void TBatchColourRuns::TextChanged(int firstLine) {
+  // Where a line starts depends on the lines before it alone.
+  const auto kept = static_cast<std::size_t>(std::max(firstLine, 0)) + 1;
+  if (kept < FStates.size()) FStates.resize(kept);
+}
+
+std::vector<TColourRun> TBatchColourRuns::RunsOf(int line) {
+  const int lines = FText->LineCount();
+  if (line < 0 || line >= lines) return {};
+  // The lines before it, once, for the state they leave.
+  while (LinesTokenized() < line) {
+    const int next = LinesTokenized();
+    TBatchLineState state = FStates.back();
+    TokenizeBatchLine(Utf16ToUtf8(FText->Line(next)), next + 1 < lines, state);
+    FStates.push_back(state);
   }
-  FLineFirstRun.push_back(static_cast<std::uint32_t>(FRuns.size()));
+  TBatchLineState state = FStates[static_cast<std::size_t>(line)];
+  const std::string text = Utf16ToUtf8(FText->Line(line));
+  const std::vector<TBatchToken> tokens = TokenizeBatchLine(text, line + 1 < lines, state);
+  if (LinesTokenized() == line) FStates.push_back(state);
+  return RunsOfTokens(text, tokens);
 }
 
-int TBatchColourRuns::LineAt(std::uint32_t position) const {
-  const auto after = std::upper_bound(FLineStarts.begin(), FLineStarts.end(), position);
-  return static_cast<int>(after - FLineStarts.begin()) - 1;
-}
-
-std::span<const TColourRun> TBatchColourRuns::RunsOfLines(int first, int last) const {
-  const std::uint32_t from = FLineFirstRun[static_cast<std::size_t>(first)];
-  const std::uint32_t to = FLineFirstRun[static_cast<std::size_t>(last) + 1];
-  return std::span<const TColourRun>(FRuns).subspan(from, to - from);
+std::vector<TColourRun> TBatchColourRuns::RunsOfLineAlone(std::u16string_view line) {
+  TBatchLineState state;
+  const std::string text = Utf16ToUtf8(line);
+  return RunsOfTokens(text, TokenizeBatchLine(text, false, state));
 }
 
 }  // namespace palvetta

@@ -1,15 +1,16 @@
 #pragma once
-// The batch preview's colours, line by line, in the positions of a RichEdit control that
-// holds the text: a line break (CR LF, CR or LF) is one position, a character is one
-// UTF-16 unit, two beyond the Basic Multilingual Plane. The text is tokenized once; the
-// preview colours a line only when it comes into view, so a big file shows at once.
+// The batch preview's colours, a line at a time, in UTF-16 units within the line (a
+// character beyond the Basic Multilingual Plane takes two). A line's colours may depend on
+// the lines before it (an open block, a command continued by '^'), so lines are tokenized
+// in order, but only as far as the lines asked for: a big text shows at once, and the rest
+// is tokenized as the user scrolls to it.
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
 #include "app/batch_highlighter.h"
+#include "gui/editor_text.h"
 
 namespace palvetta {
 
@@ -25,25 +26,23 @@ struct TColourRun {
 
 class TBatchColourRuns {
  public:
-  TBatchColourRuns() = default;
-  // The text is UTF-8.
-  explicit TBatchColourRuns(std::string_view text);
+  // The text must outlive this object.
+  explicit TBatchColourRuns(const TEditorText& text) : FText(&text) {}
 
-  // Every text has at least one line; a final line break starts an empty last line.
-  int LineCount() const { return static_cast<int>(FLineStarts.size()); }
-  std::uint32_t LineStart(int line) const { return FLineStarts[static_cast<std::size_t>(line)]; }
-  // Where a line ends, before its line break.
-  std::uint32_t LineEnd(int line) const { return FLineEnds[static_cast<std::size_t>(line)]; }
-  // The line holding a position; a position past the end is in the last line.
-  int LineAt(std::uint32_t position) const;
-  // The runs of the lines first..last (inclusive), in order.
-  std::span<const TColourRun> RunsOfLines(int first, int last) const;
+  // The text changed from the line on: that line and those after it are tokenized afresh
+  // as they are asked for.
+  void TextChanged(int firstLine = 0);
+  // The runs of a line, in order; none past the last line.
+  std::vector<TColourRun> RunsOf(int line);
+  // The lines tokenized so far, from the first.
+  int LinesTokenized() const { return static_cast<int>(FStates.size()) - 1; }
+
+  // A line's runs as though no line came before it.
+  static std::vector<TColourRun> RunsOfLineAlone(std::u16string_view line);
 
  private:
-  std::vector<TColourRun> FRuns;
-  std::vector<std::uint32_t> FLineStarts;
-  std::vector<std::uint32_t> FLineEnds;
-  std::vector<std::uint32_t> FLineFirstRun;  // a line's first run; one more entry at the end
+  const TEditorText* FText;
+  std::vector<TBatchLineState> FStates{1};  // where lines 0..size-1 start
 };
 
 }  // namespace palvetta

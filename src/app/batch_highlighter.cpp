@@ -67,16 +67,34 @@ enum class TIfStage { Flags, SingleOperand, LeftOperand, Comparison, RightOperan
 class TTokenizer {
  public:
   explicit TTokenizer(std::string_view text) : FText(text) {}
+  // One line without its line break, after lines that left the state.
+  TTokenizer(std::string_view line, const TBatchLineState& state)
+      : FText(line),
+        FLineEnd(line.size()),
+        FBlockDepth(state.BlockDepth),
+        FMode(static_cast<TMode>(state.Mode)),
+        FIfStage(static_cast<TIfStage>(state.IfStage)),
+        FEchoQuoted(state.EchoQuoted),
+        FContinuedLine(state.ContinuedLine) {}
 
   std::vector<TBatchToken> Run() {
     while (FPos < FText.size()) {
       FLineEnd = FPos;
       while (FLineEnd < FText.size() && !IsLineBreak(FText[FLineEnd])) ++FLineEnd;
+      FBreakFollows = FLineEnd < FText.size();
       ScanLine();
       std::size_t breakEnd = FLineEnd;
       if (breakEnd < FText.size()) breakEnd += FText.compare(breakEnd, 2, "\r\n") == 0 ? 2 : 1;
       EmitTo(breakEnd, PlainText);
     }
+    return std::move(FTokens);
+  }
+
+  std::vector<TBatchToken> RunLine(bool breakFollows, TBatchLineState& state) {
+    FBreakFollows = breakFollows;
+    ScanLine();
+    state = {FBlockDepth, static_cast<int>(FMode), static_cast<int>(FIfStage), FEchoQuoted,
+             FContinuedLine};
     return std::move(FTokens);
   }
 
@@ -90,6 +108,7 @@ class TTokenizer {
   TIfStage FIfStage = TIfStage::Flags;
   bool FEchoQuoted = false;
   bool FContinuedLine = false;  // the previous line ended in '^': the command goes on
+  bool FBreakFollows = false;   // a line break ends the current line
 
   char At(std::size_t i) const { return i < FLineEnd ? FText[i] : '\0'; }
 
@@ -377,7 +396,7 @@ class TTokenizer {
   // '^' and the character it escapes, a whole UTF-8 sequence; at the line end it continues
   // the command on the next line.
   void EmitEscape() {
-    if (FPos + 1 == FLineEnd) FContinuedLine = FLineEnd < FText.size();
+    if (FPos + 1 == FLineEnd) FContinuedLine = FBreakFollows;
     EmitTo(FPos + 1 == FLineEnd ? FLineEnd : CharacterEnd(FPos + 1), PlainText);
   }
 
@@ -436,5 +455,10 @@ class TTokenizer {
 }  // namespace
 
 std::vector<TBatchToken> TokenizeBatch(std::string_view text) { return TTokenizer(text).Run(); }
+
+std::vector<TBatchToken> TokenizeBatchLine(std::string_view line, bool breakFollows,
+                                           TBatchLineState& state) {
+  return TTokenizer(line, state).RunLine(breakFollows, state);
+}
 
 }  // namespace palvetta

@@ -50,4 +50,22 @@ struct TBatchToken {
 
 std::vector<TBatchToken> TokenizeBatch(std::string_view text);
 
+// What the lines before a line leave open for it: blocks, and a command that a final '^'
+// continues (the tokenizer's own record of where it stands).
+struct TBatchLineState {
+  int BlockDepth = 0;
+  int Mode = 0;
+  int IfStage = 0;
+  bool EchoQuoted = false;
+  bool ContinuedLine = false;
+
+  friend bool operator==(const TBatchLineState&, const TBatchLineState&) = default;
+};
+
+// The tokens of one line (without its line break; positions within the line) after lines
+// that left the state, which becomes the state the next line starts in. breakFollows: a
+// line break ends this line. Line by line, a text gets the colours TokenizeBatch gives it.
+std::vector<TBatchToken> TokenizeBatchLine(std::string_view line, bool breakFollows,
+                                           TBatchLineState& state);
+
 }  // namespace palvetta

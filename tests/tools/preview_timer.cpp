@@ -1,6 +1,7 @@
 // preview_timer ITEMS generate|preview
 // The two sides of the preview benchmark (scripts/bench_preview.sh), one per process, on
-// the benchmarks' project of ITEMS items, made in memory before the clock starts:
+// the benchmarks' project of ITEMS items, made in memory before the clock starts, with a
+// stand-in for the program's main window up and focused:
 //   generate: the batch text made in memory, the preview's first step;
 //   preview:  what the user waits for after choosing Preview Batch File: the batch text
 //             made, the preview filled and shown, and its window painted (its first
@@ -29,12 +30,29 @@ double MsSince(TClock::time_point start) {
   return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
 }
 
+// The program previews from its main window: by then the process has shown a window and
+// given it the focus, which under Wine also set up COM on the thread (its input method
+// does that on a first focus). A stand-in owner, up before the clock starts, keeps those
+// once-per-process costs out of the preview's time, as in the program.
+HWND ShowMainWindowStandIn() {
+  const HWND window = CreateWindowExW(0, L"STATIC", L"Palvetta", WS_OVERLAPPEDWINDOW, 0, 0, 400,
+                                      300, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  UpdateWindow(window);
+  MSG message = {};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  return window;
+}
+
 int Run(int items, std::string_view side) {
   using namespace palvetta;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
   const auto project = testing::MakeBenchProject(items, testing::TBenchCommands::bcRunProgram);
   TThemePainter painter;
+  const HWND owner = ShowMainWindowStandIn();
   TBatchGenerator maker;
   maker.Project = project.get();
   double ms = 0;
@@ -55,7 +73,7 @@ int Run(int items, std::string_view side) {
         shown.Close();
       });
     };
-    preview.ShowModal(nullptr);
+    preview.ShowModal(owner);
   }
   std::printf("ms=%.1f\n", ms);
   return 0;

@@ -1,24 +1,25 @@
 #include "app/win/batch_preview.h"
 
 #include <commctrl.h>
-#include <richedit.h>
-#include <ole2.h>
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
+#include <optional>
 
-#include "app/win/preview_highlighter.h"
 #include "base/code_page.h"
+#include "base/utf.h"
 #include "base/win/wide.h"
 #include "gui/theme_palettes.h"
-#include "gui/win/rich_edit.h"
 #include "gui/win/theme_painter.h"
 
 namespace palvetta {
 namespace {
 
 constexpr const wchar_t* kEditorFont = L"Consolas";
+constexpr UINT_PTR kRetokenizeTimer = 1;
+// How long typing pauses before the colours follow the text.
+constexpr UINT kTypingPauseMs = 300;
 // The window's size at 96 dpi with the default font of 12 pixels; it grows with both.
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 480;
@@ -62,21 +63,37 @@ bool IsWithin(HWND window, HWND ancestor) {
   return window == ancestor || IsChild(ancestor, window);
 }
 
-bool CommandAvailable(HWND editor, TEnabledWhen when) {
+bool CommandAvailable(const TTextEditor& editor, TEnabledWhen when) {
   switch (when) {
-    case TEnabledWhen::ewSelection: {
-      CHARRANGE selection = {};
-      SendMessageW(editor, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-      return selection.cpMin != selection.cpMax;
-    }
+    case TEnabledWhen::ewSelection:
+      return !editor.Document().Selection().Empty();
     case TEnabledWhen::ewCanPaste:
-      return SendMessageW(editor, EM_CANPASTE, 0, 0) != 0;
+      return editor.CanPaste();
     case TEnabledWhen::ewCanUndo:
-      return SendMessageW(editor, EM_CANUNDO, 0, 0) != 0;
+      return editor.Document().CanUndo();
     case TEnabledWhen::ewHasText:
-      return GetWindowTextLengthW(editor) > 0;
+      return editor.Document().Text().Length() > 0;
   }
   return false;
+}
+
+// The batch code page's table when it has one byte per character: created files hold
+// their bytes in it, and the editor reads a big text straight from them, without a copy.
+const std::array<char16_t, 256>* BatchCodePageUnits() {
+  static const std::optional<std::array<char16_t, 256>> table = [] {
+    std::optional<std::array<char16_t, 256>> units;
+    const UINT codePage = BatchCodePage().Id();
+    CPINFO info = {};
+    if (!GetCPInfo(codePage, &info) || info.MaxCharSize != 1) return units;
+    std::array<char, 256> all = {};
+    for (std::size_t b = 0; b < all.size(); ++b) all[b] = static_cast<char>(b);
+    units.emplace();
+    if (MultiByteToWideChar(codePage, 0, all.data(), 256, reinterpret_cast<wchar_t*>(units->data()),
+                            256) != 256)
+      units.reset();
+    return units;
+  }();
+  return table ? &*table : nullptr;
 }
 
 constexpr TRgb ToRgb(COLORREF color) {
@@ -143,10 +160,10 @@ void TfrmBatchPreview::AddEditActions() {
     action.Hint = command.Hint;
     action.Shortcut = command.Shortcut;
     action.OnExecute = [this, &command] {
-      SendMessageW(FEditor, command.Message, 0, command.LParam);
+      SendMessageW(FEditor->Handle(), command.Message, 0, command.LParam);
     };
     action.OnUpdate = [this, &command](TAction& self) {
-      self.Enabled = CommandAvailable(FEditor, command.When);
+      self.Enabled = CommandAvailable(*FEditor, command.When);
     };
     FActions.Add(std::move(action));
   }
@@ -176,36 +193,16 @@ void TfrmBatchPreview::CreateControls() {
   tabs.ClassName = WC_TABCONTROLW;
   tabs.Style = WS_CLIPSIBLINGS | WS_TABSTOP;
   FTabs = CreateControl(tabs);
-  ReplaceEditor();
-}
-
-void TfrmBatchPreview::ReplaceEditor() {
-  const bool focused = FEditor && GetFocus() == FEditor;
-  FHighlighter.reset();
-  if (FEditor) {
-    // What the editor put on the clipboard is rendered by the editor when asked for, so
-    // the clipboard is given its data before the editor goes.
-    OleFlushClipboard();
-    DestroyWindow(FEditor);
-  }
-  TControlArgs editor;
-  editor.Parent = Handle();
-  editor.ClassName = RichEditClass();
-  editor.Style = WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
-                 ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN;
-  editor.ExStyle = WS_EX_CLIENTEDGE;
-  FEditor = CreateControl(editor);
-  // Batch lines are not wrapped (no target device with a line width of 1).
-  SendMessageW(FEditor, EM_SETTARGETDEVICE, 0, 1);
-  SendMessageW(FEditor, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
-  FHighlighter = std::make_unique<TPreviewHighlighter>(FEditor);
-  LayoutControls();
-  if (focused) SetFocus(FEditor);
+  FEditor = std::make_unique<TTextEditor>(Handle());
+  FColourer = std::make_unique<TPreviewColourer>(FEditor->Document().Text());
+  FEditor->SetColourer([this](int line, std::u16string_view text, std::vector<TEditorColourRun>& runs) {
+    FColourer->Colour(FEditor->Document().Version(), line, text, runs);
+  });
+  FEditor->OnChange = [this] { SetTimer(Handle(), kRetokenizeTimer, kTypingPauseMs, nullptr); };
 }
 
 void TfrmBatchPreview::Init(const TCreatedFiles& createdFiles) {
   FCreatedFiles = &createdFiles;
-  SendMessageW(FEditor, EM_SETREADONLY, FALSE, 0);
   SendMessageW(FToolbar, TB_HIDEBUTTON, FBinding.CommandId(kCopy), MAKELPARAM(FALSE, 0));
   TabCtrl_DeleteAllItems(FTabs);
   if (createdFiles.Count() > 1) {
@@ -229,47 +226,46 @@ void TfrmBatchPreview::SelectTab(int index) {
 }
 
 void TfrmBatchPreview::LoadFile(int index) {
-  ReplaceEditor();
-  if (!FCreatedFiles || index < 0 || index >= FCreatedFiles->Count()) return;
-  // Created files hold the bytes that will be written, in the ANSI code page.
-  const std::string text = BatchCodePage().ToUtf8(FCreatedFiles->Items(index).Stream);
+  KillTimer(Handle(), kRetokenizeTimer);
+  if (!FCreatedFiles || index < 0 || index >= FCreatedFiles->Count()) {
+    FEditor->Load(std::u16string());
+    return;
+  }
   const TThemePainter* painter = Environment().ThemePainter;
   const THighlighterColors& colors = HighlighterColors(painter);
-  const TRgb background = EditorBackground(painter);
-  SendMessageW(FEditor, EM_SETBKGNDCOLOR, 0, ToColorRef(background));
-  // The text comes in plain, in the colour of plain text; the highlighter colours each
-  // line when it comes into view. The text's background is the editor's, as some
-  // RichEdits paint text on the system's window colour otherwise.
-  CHARFORMAT2W format = {};
-  format.cbSize = sizeof(format);
-  format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BACKCOLOR | CFM_CHARSET;
-  format.yHeight = FontPoints() * 20;
-  format.crTextColor = ToColorRef(colors.PlainText);
-  format.crBackColor = ToColorRef(background);
-  format.bCharSet = DEFAULT_CHARSET;
-  format.bPitchAndFamily = FF_MODERN | FIXED_PITCH;
-  wcsncpy(format.szFaceName, kEditorFont, LF_FACESIZE - 1);
-  SendMessageW(FEditor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-  FHighlighter->TextLoaded(text, colors);
-  FHighlighter->SetLineHeight(std::abs(FontHeightFor(FontPoints(), Dpi())));
-  StreamInText(FEditor, text);
-  SendMessageW(FEditor, EM_EMPTYUNDOBUFFER, 0, 0);
-  SendMessageW(FEditor, EM_SETMODIFY, FALSE, 0);
-  SendMessageW(FEditor, EM_SETSEL, 0, 0);
-  SendMessageW(FEditor, EM_SCROLLCARET, 0, 0);
-  // The first screen is coloured before anything shows it.
-  FHighlighter->ColourLinesInView();
-  // From here on a change is the user's.
-  SendMessageW(FEditor, EM_SETEVENTMASK, 0, ENM_CHANGE);
+  FEditor->SetColours(
+      {ToColorRef(EditorBackground(painter)), ToColorRef(colors.PlainText),
+       painter ? painter->SelectionBackground(true) : GetSysColor(COLOR_HIGHLIGHT),
+       painter ? painter->SelectionText(true) : GetSysColor(COLOR_HIGHLIGHTTEXT)});
+  // Read straight from the bytes in a single-byte code page; any other is converted whole.
+  const std::string& bytes = FCreatedFiles->Items(index).Stream;
+  if (const std::array<char16_t, 256>* units = BatchCodePageUnits()) {
+    FEditor->Load(TSingleByteText{bytes, units});
+  } else {
+    FEditor->Load(Utf8ToUtf16(BatchCodePage().ToUtf8(bytes)));
+  }
+  // The editor asks for the colours of the lines it draws, the first screen's first.
+  FColourer->SetColors(colors);
+  FColourer->TextChanged(FEditor->Document().Version(), 0);
+  FEditor->ColoursChanged();
+}
+
+void TfrmBatchPreview::Retokenize() {
+  KillTimer(Handle(), kRetokenizeTimer);
+  const TEditorDocument& document = FEditor->Document();
+  if (FColourer->IsCurrent(document.Version())) return;
+  FColourer->TextChanged(document.Version(), document.FirstLineChangedSince(FColourer->Version()));
+  FEditor->ColoursChanged();
 }
 
 void TfrmBatchPreview::ShowModal(HWND owner) {
   RunModal(owner, 0, [this] {
-    SetFocus(FEditor);
+    SetFocus(FEditor->Handle());
     if (OnShown) OnShown(*this);
   });
   // The text and its edits are dropped with the window's showing, not kept hidden.
-  ReplaceEditor();
+  KillTimer(Handle(), kRetokenizeTimer);
+  FEditor->Load(std::u16string());
 }
 
 void TfrmBatchPreview::ApplyFonts() {
@@ -277,13 +273,11 @@ void TfrmBatchPreview::ApplyFonts() {
   for (HWND control : {FToolbar, FTabs}) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Get()), TRUE);
   }
-  // The size only, so that colours and the user's edits stay.
-  CHARFORMAT2W format = {};
-  format.cbSize = sizeof(format);
-  format.dwMask = CFM_SIZE;
-  format.yHeight = FontPoints() * 20;
-  SendMessageW(FEditor, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
-  FHighlighter->SetLineHeight(std::abs(FontHeightFor(FontPoints(), Dpi())));
+  FEditorFont = TScopedFont(CreateFontW(FontHeightFor(FontPoints(), Dpi()), 0, 0, 0, FW_NORMAL,
+                                        FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                        FIXED_PITCH | FF_MODERN, kEditorFont));
+  SendMessageW(FEditor->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FEditorFont.Get()), TRUE);
 }
 
 void TfrmBatchPreview::Rescale(const TRect* suggested) {
@@ -323,7 +317,7 @@ void TfrmBatchPreview::LayoutControls() {
   }
   ShowWindow(FTabs, tabbed ? SW_SHOWNA : SW_HIDE);
   // Above the tab control, which clips itself around it.
-  SetWindowPos(FEditor, HWND_TOP, editor.left, editor.top,
+  SetWindowPos(FEditor->Handle(), HWND_TOP, editor.left, editor.top,
                std::max(0, static_cast<int>(editor.right - editor.left)),
                std::max(0, static_cast<int>(editor.bottom - editor.top)), SWP_NOACTIVATE);
 }
@@ -358,12 +352,12 @@ LRESULT TfrmBatchPreview::HandleFormMessage(UINT message, WPARAM wParam, LPARAM 
       break;
     }
     case WM_CONTEXTMENU: {
-      if (reinterpret_cast<HWND>(wParam) != FEditor) break;
+      if (reinterpret_cast<HWND>(wParam) != FEditor->Handle()) break;
       POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       if (at.x == -1 && at.y == -1) {
         // From the keyboard: at the editor's top left corner.
         at = {4, 4};
-        ClientToScreen(FEditor, &at);
+        ClientToScreen(FEditor->Handle(), &at);
       }
       FBinding.ShowContextMenu(Handle(), at, {kCopy});
       return 0;
@@ -376,12 +370,10 @@ LRESULT TfrmBatchPreview::HandleFormMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
       LayoutControls();
       return 0;
-    case WM_COMMAND:
-      if (reinterpret_cast<HWND>(lParam) == FEditor && HIWORD(wParam) == EN_CHANGE) {
-        FHighlighter->TextEdited();
-        return 0;
-      }
-      break;
+    case WM_TIMER:
+      if (wParam != kRetokenizeTimer) break;
+      Retokenize();
+      return 0;
     default:
       break;
   }

@@ -8,15 +8,15 @@
 #include <functional>
 #include <memory>
 
+#include "app/win/preview_colourer.h"
 #include "gui/actions.h"
 #include "gui/win/action_binding.h"
 #include "gui/win/form.h"
 #include "gui/win/gdi_text_measurer.h"
+#include "gui/win/text_editor.h"
 #include "model/created_files.h"
 
 namespace palvetta {
-
-class TPreviewHighlighter;
 
 class TfrmBatchPreview : public TForm {
  public:
@@ -37,7 +37,8 @@ class TfrmBatchPreview : public TForm {
   // Selects a tab and shows its file, as a click on the tab does.
   void SelectTab(int index);
   HWND Tabs() const { return FTabs; }
-  HWND Editor() const { return FEditor; }
+  HWND Editor() const { return FEditor->Handle(); }
+  TTextEditor& TextEditor() { return *FEditor; }
   HWND Toolbar() const { return FToolbar; }
   TActionList& Actions() { return FActions; }
   TActionBinding& Binding() { return FBinding; }
@@ -50,11 +51,10 @@ class TfrmBatchPreview : public TForm {
 
  private:
   void CreateControls();
-  // A fresh editor in place of the old one: a control that held a big text would take
-  // long to empty, and its undo history would keep the old text.
-  void ReplaceEditor();
   void AddEditActions();
   void LoadFile(int index);
+  // The colours follow the user's edits once the typing pauses.
+  void Retokenize();
   void ApplyFonts();
   void LayoutControls();
   bool RunShortcut(const MSG& message);
@@ -63,10 +63,11 @@ class TfrmBatchPreview : public TForm {
   TActionList FActions;
   TActionBinding FBinding{FActions};
   TScopedFont FFont;  // tabs and tool bar
+  TScopedFont FEditorFont;
   HWND FToolbar = nullptr;
   HWND FTabs = nullptr;
-  HWND FEditor = nullptr;
-  std::unique_ptr<TPreviewHighlighter> FHighlighter;
+  std::unique_ptr<TTextEditor> FEditor;
+  std::unique_ptr<TPreviewColourer> FColourer;  // of the editor's text
   int FScale = 0;  // Dpi() times the font pixels the window size was made for
 };
 

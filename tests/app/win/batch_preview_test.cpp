@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <richedit.h>
-#include <richole.h>
-#include <tom.h>
 
 #include <algorithm>
 #include <string>
@@ -12,7 +9,6 @@
 
 #include "base/code_page.h"
 #include "base/win/wide.h"
-#include "gui/win/rich_edit.h"
 #include "gui/win/theme_painter.h"
 #include "support/png_file.h"
 #include "support/ui_test_support.h"
@@ -42,17 +38,19 @@ std::string TabCaption(HWND tabs, int index) {
   return Narrow(text);
 }
 
-// The format of the characters from..to; dwMask says which parts they share.
-CHARFORMAT2W FormatOf(HWND editor, LONG from, LONG to) {
-  SendMessageW(editor, EM_SETSEL, static_cast<WPARAM>(from), to);
-  CHARFORMAT2W format = {};
-  format.cbSize = sizeof(format);
-  SendMessageW(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-  return format;
+// Where the editor shows the first occurrence of the text, found in its ASCII part.
+TTextPos PositionOf(TTextEditor& editor, std::string_view what) {
+  const std::size_t at = WindowText(editor.Handle()).find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  return editor.Document().Text().PositionAt(at);
 }
 
-COLORREF ColorAt(HWND editor, LONG position) {
-  return FormatOf(editor, position, position + 1).crTextColor;
+TTextPos Shifted(TTextPos at, int columns) { return {at.Line, at.Column + columns}; }
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font = {};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  return font;
 }
 
 std::string ClipboardText() {
@@ -89,7 +87,7 @@ class BatchPreviewTest : public ::testing::Test {
     Three.Add("third.cmd").Stream = kThird;
   }
 
-  std::string EditorText() const { return RichEditText(Preview.Editor()); }
+  std::string EditorText() const { return WindowText(Preview.Editor()); }
 
   TCreatedFiles One;
   TCreatedFiles Three;
@@ -158,37 +156,27 @@ TEST_F(BatchPreviewTest, TextTakesTheCurrentThemesHighlighterColours) {
     const THighlighterColors& colors =
         FindThemePalette(*theme ? theme : "Default")->Colors.Highlighter;
     Preview.Init(One);
-    const std::string text = EditorText();
-    // RichEdit counts a line break as one position.
-    auto position = [&](std::string_view what) {
-      const std::size_t at = text.find(what);
-      EXPECT_NE(at, std::string::npos) << what;
-      std::size_t breaks = 0;
-      for (std::size_t i = 0; i < at; ++i) breaks += text[i] == '\n';
-      return static_cast<LONG>(at - breaks);
-    };
-    EXPECT_EQ(ColorAt(Preview.Editor(), position("rem Copies") + 5), ToColorRef(colors.Comment));
-    EXPECT_EQ(ColorAt(Preview.Editor(), position("%target%")), ToColorRef(colors.Variable));
-    EXPECT_EQ(ColorAt(Preview.Editor(), position(":usage") + 1), ToColorRef(colors.Label));
+    TTextEditor& editor = Preview.TextEditor();
+    EXPECT_EQ(editor.ColourAt(Shifted(PositionOf(editor, "rem Copies"), 5)), ToColorRef(colors.Comment));
+    EXPECT_EQ(editor.ColourAt(PositionOf(editor, "%target%")), ToColorRef(colors.Variable));
+    EXPECT_EQ(editor.ColourAt(Shifted(PositionOf(editor, ":usage"), 1)), ToColorRef(colors.Label));
+    EXPECT_EQ(editor.ColourAt(PositionOf(editor, "off")), ToColorRef(colors.Command));
   }
 }
 
 TEST_F(BatchPreviewTest, FollowsTheFontSizeAndKeepsTheColours) {
   Preview.Init(One);
   const HWND editor = Preview.Editor();
-  CHARFORMAT2W all = FormatOf(editor, 0, -1);
-  EXPECT_EQ(all.dwMask & (CFM_SIZE | CFM_FACE), static_cast<DWORD>(CFM_SIZE | CFM_FACE));
-  EXPECT_EQ(all.yHeight, Preview.FontPoints() * 20);
-  EXPECT_STREQ(all.szFaceName, L"Consolas");
+  LOGFONTW font = FontOf(editor);
+  EXPECT_EQ(font.lfHeight, FontHeightFor(Preview.FontPoints(), Preview.Dpi()));
+  EXPECT_STREQ(font.lfFaceName, L"Consolas");
 
   RECT before = {};
   GetWindowRect(Preview.Handle(), &before);
   Preview.SetFontPoints(12);
-  all = FormatOf(editor, 0, -1);
-  EXPECT_NE(all.dwMask & CFM_SIZE, 0u);
-  EXPECT_EQ(all.yHeight, 12 * 20);
-  const LONG rem = static_cast<LONG>(EditorText().find("rem")) - 1;  // one line break before
-  EXPECT_EQ(ColorAt(editor, rem),
+  font = FontOf(editor);
+  EXPECT_EQ(font.lfHeight, FontHeightFor(12, Preview.Dpi()));
+  EXPECT_EQ(Preview.TextEditor().ColourAt(PositionOf(Preview.TextEditor(), "rem")),
             ToColorRef(FindThemePalette("Default")->Colors.Highlighter.Comment));
   RECT after = {};
   GetWindowRect(Preview.Handle(), &after);
@@ -241,7 +229,7 @@ TEST_F(BatchPreviewTest, EditActionsWorkOnTheEditorAndCopyIsOnTheToolbar) {
   EXPECT_EQ(ClipboardText(), all);
   EXPECT_EQ(actions.Execute("actEditUndo"), TExecuteResult::erExecuted);
   EXPECT_EQ(EditorText(), all);
-  SendMessageW(editor, EM_SETSEL, 0, 10);  // "@echo off" and its line break
+  SendMessageW(editor, EM_SETSEL, 0, 11);  // "@echo off" and its line break
   EXPECT_EQ(actions.Execute("actEditDelete"), TExecuteResult::erExecuted);
   EXPECT_EQ(EditorText().rfind("rem Copies", 0), 0u);
   PutOnClipboard(L"@echo on\r\n");
@@ -290,30 +278,6 @@ std::string BigBatch(int blocks) {
   return text;
 }
 
-// The editor's position of a byte of CR LF text: a line break is one position.
-LONG PositionOf(std::string_view text, std::size_t at) {
-  return static_cast<LONG>(at - static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')));
-}
-
-// The colour of a character as the text object model reads it, which leaves the view where
-// it is: selecting the character would scroll to it, and so colour it.
-COLORREF ColorUnseen(HWND editor, LONG position) {
-  const IID textDocument = {0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
-  IRichEditOle* ole = nullptr;
-  SendMessageW(editor, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole));
-  ITextDocument* document = nullptr;
-  ITextRange* range = nullptr;
-  ITextFont* font = nullptr;
-  long color = -1;
-  if (ole && SUCCEEDED(ole->QueryInterface(textDocument, reinterpret_cast<void**>(&document))) &&
-      SUCCEEDED(document->Range(position, position + 1, &range)) && SUCCEEDED(range->GetFont(&font))) {
-    font->GetForeColor(&color);
-  }
-  for (IUnknown* object : std::initializer_list<IUnknown*>{font, range, document, ole})
-    if (object) object->Release();
-  return static_cast<COLORREF>(color);
-}
-
 // Texts too long for a readable message: their sizes and where they first differ.
 void ExpectSameText(const std::string& actual, const std::string& expected) {
   if (actual == expected) return;
@@ -348,32 +312,35 @@ TEST_F(BatchPreviewTest, APreviewAfterABigOneShowsItsOwnText) {
   EXPECT_EQ(EditorText(), "");
 }
 
-// The first screen of a file longer than many screens is coloured as it shows, the rest when scrolled to;
-// the edit actions work on the whole text, and undo takes back the user's edits, never
-// the colouring done in between.
+// The first screen of a file longer than many screens is coloured as it shows, the rest when
+// scrolled to; the edit actions work on the whole text, and after an edit the colours follow
+// once typing pauses.
 TEST_F(BatchPreviewTest, ABigFileIsColouredWhereSeenAndEditedAsAWhole) {
   TCreatedFiles big;
   big.Add("Main batch").Stream = BigBatch(400);
   const std::string& text = big.Items(0).Stream;  // ASCII: the same in UTF-8
   const THighlighterColors& colors = FindThemePalette("Default")->Colors.Highlighter;
-  const LONG firstRem = PositionOf(text, text.find("REM"));
-  const LONG lastRem = PositionOf(text, text.rfind("REM"));
   Preview.Init(big);
   Preview.OnShown = [&](TfrmBatchPreview& preview) {
     preview.Post([&] {
       const HWND editor = preview.Editor();
+      TTextEditor& view = preview.TextEditor();
       TActionList& actions = preview.Actions();
-      EXPECT_EQ(ColorAt(editor, firstRem), ToColorRef(colors.Comment));
-      EXPECT_EQ(ColorUnseen(editor, lastRem), ToColorRef(colors.PlainText));
+      const TTextPos firstRem = PositionOf(view, "REM");
+      const TTextPos lastRem = view.Document().Text().PositionAt(text.rfind("REM"));
+      UpdateWindow(editor);
+      EXPECT_TRUE(view.IsColoured(firstRem.Line));
+      EXPECT_FALSE(view.IsColoured(lastRem.Line));
+      EXPECT_EQ(view.ColourAt(firstRem), ToColorRef(colors.Comment));
       SendMessageW(editor, WM_VSCROLL, SB_BOTTOM, 0);
       UpdateWindow(editor);
-      EXPECT_EQ(ColorAt(editor, lastRem), ToColorRef(colors.Comment));
+      EXPECT_TRUE(view.IsColoured(lastRem.Line));
+      EXPECT_EQ(view.ColourAt(lastRem), ToColorRef(colors.Comment));
 
       EXPECT_EQ(actions.Execute("actEditSelectAll"), TExecuteResult::erExecuted);
       EXPECT_EQ(actions.Execute("actEditCopy"), TExecuteResult::erExecuted);
       ExpectSameText(ClipboardText(), text);
-      const LONG secondLine = PositionOf(text, text.find("REM"));
-      SendMessageW(editor, EM_SETSEL, 0, secondLine);
+      SendMessageW(editor, EM_SETSEL, 0, static_cast<LPARAM>(text.find("REM")));
       EXPECT_EQ(actions.Execute("actEditDelete"), TExecuteResult::erExecuted);
       ExpectSameText(EditorText(), text.substr(text.find("REM")));
       SendMessageW(editor, EM_LINESCROLL, 0, 20000);
@@ -388,16 +355,18 @@ TEST_F(BatchPreviewTest, ABigFileIsColouredWhereSeenAndEditedAsAWhole) {
       EXPECT_EQ(actions.Execute("actEditUndo"), TExecuteResult::erExecuted);
       ExpectSameText(EditorText(), text);
 
-      // Pasted text takes the colour beside it at first, its own once typing pauses.
+      // Pasted text is coloured at once; a block's closing parenthesis, whose colour
+      // depends on the lines before it, once typing pauses.
       PutOnClipboard(L"REM pasted\r\n");
       SendMessageW(editor, EM_SETSEL, 0, 0);
       EXPECT_EQ(actions.Execute("actEditPaste"), TExecuteResult::erExecuted);
       ExpectSameText(EditorText(), "REM pasted\r\n" + text);
+      EXPECT_EQ(view.ColourAt({0, 5}), ToColorRef(colors.Comment));
+      EXPECT_EQ(view.ColourAt({1, 0}), ToColorRef(colors.Command));  // the '@' of "@ECHO OFF"
+      const TTextPos closing = PositionOf(view, "\r\n)\r\n");
       EXPECT_TRUE(PumpUntil(preview.Binding(), [&] {
-        UpdateWindow(editor);
-        return ColorAt(editor, 5) == ToColorRef(colors.Comment);
+        return view.ColourAt({closing.Line + 1, 0}) == ToColorRef(colors.Operator);
       }));
-      EXPECT_EQ(ColorAt(editor, 11), ToColorRef(colors.Command));  // the '@' of "@ECHO OFF"
       preview.Close();
     });
   };

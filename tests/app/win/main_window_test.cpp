@@ -25,7 +25,6 @@
 #include "gui/win/dialog.h"
 #include "gui/win/open_windows.h"
 #include "gui/win/theme_painter.h"
-#include "gui/win/rich_edit.h"
 #include "gui/win/ui_seams.h"
 #include "items/control_of_flow/control_of_flow_items.h"
 #include "items/item_families.h"
@@ -756,7 +755,7 @@ TEST_F(MainWindowTest, PreviewShowsTheBatchFileAsItWouldBeWritten) {
   std::string shown;
   window.Preview().OnShown = [&](TfrmBatchPreview& preview) {
     preview.Post([&] {
-      shown = RichEditText(preview.Editor());
+      shown = WindowText(preview.Editor());
       preview.Close();
     });
   };
