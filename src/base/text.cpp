@@ -15,19 +15,22 @@ std::string TrimLeft(std::string_view text) {
   return std::string(text.substr(start));
 }
 
-std::string TrimRight(std::string_view text) {
+std::string_view TrimmedRight(std::string_view text) {
   size_t end = text.size();
   while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-  return std::string(text.substr(0, end));
+  return text.substr(0, end);
 }
 
-std::string Trim(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
+  text = TrimmedRight(text);
   size_t start = 0;
-  size_t end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-  while (start < end && IsWhiteSpace(text[start])) ++start;
-  return std::string(text.substr(start, end - start));
+  while (start < text.size() && IsWhiteSpace(text[start])) ++start;
+  return text.substr(start);
 }
+
+std::string TrimRight(std::string_view text) { return std::string(TrimmedRight(text)); }
+
+std::string Trim(std::string_view text) { return std::string(Trimmed(text)); }
 
 bool IsBlank(std::string_view text) {
   for (char c : text) {
@@ -38,14 +41,7 @@ bool IsBlank(std::string_view text) {
 
 TStrings SplitLines(std::string_view text) {
   TStrings lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
@@ -78,13 +74,20 @@ std::string ReplaceLineBreaks(std::string_view text, std::string_view replacemen
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const size_t lineBreak = std::min(text.find_first_of("\r\n", i), text.size());
+    const size_t lineBreak = FindLineBreak(text, i);
     out.append(text.substr(i, lineBreak - i));
     if (lineBreak == text.size()) break;
     out += replacement;
     i = lineBreak + (text[lineBreak] == '\r' && lineBreak + 1 < text.size() && text[lineBreak + 1] == '\n' ? 2 : 1);
   }
   return out;
+}
+
+// A plain loop: find_first_of would make a library call for every character.
+size_t FindLineBreak(std::string_view text, size_t from) {
+  size_t i = from;
+  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+  return i;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
@@ -183,7 +186,9 @@ bool ContainsIgnoreCase(std::string_view text, std::string_view pattern) {
   return Folded(DecodeUtf8(text)).find(Folded(DecodeUtf8(pattern))) != std::u32string::npos;
 }
 
+// Names are nearly always ASCII: those are compared where they stand, without decoding.
 bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) return SameTextAscii(a, b);
   return Folded(DecodeUtf8(a)) == Folded(DecodeUtf8(b));
 }
 

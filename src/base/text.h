@@ -14,17 +14,54 @@ bool IsWhiteSpace(char c);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
+// The same parts of the text where it stands, for callers that only look at them or
+// append them elsewhere.
+std::string_view TrimmedRight(std::string_view text);
+std::string_view Trimmed(std::string_view text);
 bool IsBlank(std::string_view text);
 
 // Splits at CR, LF and CRLF. A final line break ends the last line and adds no empty
 // one; an empty text has no lines.
 TStrings SplitLines(std::string_view text);
+// Calls visit(line) with each line of SplitLines, where it stands in the text.
+template <class TVisit>
+void ForEachLine(std::string_view text, TVisit&& visit) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    visit(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) visit(text.substr(start));
+}
 // The lines joined by the separator, with no separator after the last.
 std::string JoinWith(const TStrings& lines, std::string_view separator);
+// Lines joined by CRLF, written straight into one text: NewLine() puts the CRLF before
+// every line but the first and gives the text to append the line to.
+class TJoinedLines {
+ public:
+  std::string& NewLine() {
+    if (FCount++ > 0) FText += "\r\n";
+    return FText;
+  }
+  // The text without its trailing white space; the lines are empty afterwards.
+  std::string TakeTrimmedRight() {
+    FText.resize(TrimmedRight(FText).size());
+    FCount = 0;
+    return std::move(FText);
+  }
+
+ private:
+  std::string FText;
+  size_t FCount = 0;
+};
 // Every line followed by CRLF: the text of a line list.
 std::string LinesText(const TStrings& lines);
 // Every CR, LF or CRLF replaced by the given text.
 std::string ReplaceLineBreaks(std::string_view text, std::string_view replacement);
+// The position of the first CR or LF from `from` on; the text's size when there is none.
+size_t FindLineBreak(std::string_view text, size_t from = 0);
 
 // Exact, case-sensitive replacement of every occurrence.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

@@ -24,11 +24,7 @@ constexpr size_t kTypicalItemBytes = 96;
 constexpr size_t kHeadRoom = 16384;
 
 // The text without its trailing white space, cut where it stands.
-void TrimRightInPlace(std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-  text.resize(end);
-}
+void TrimRightInPlace(std::string& text) { text.resize(TrimmedRight(text).size()); }
 
 struct TSubroutine {
   TCustomProjectItem* Head;
@@ -42,25 +38,36 @@ bool IsRemLine(std::string_view trimmed) {
 
 // Labels, block lines, blank and REM lines keep their place in the flow and get no
 // redirection.
-bool TakesRedirection(const std::string& line) {
-  const std::string trimmed = Trim(line);
+bool TakesRedirection(std::string_view line) {
+  const std::string_view trimmed = Trimmed(line);
   return !trimmed.empty() && trimmed.front() != ':' && trimmed.front() != ')' &&
          trimmed.back() != '(' && !IsRemLine(trimmed);
 }
 
-// The target is quoted only when a line takes it: an item whose lines take no redirection
+// The text's lines joined by CRLF, each line that takes redirection ending in it. The
+// target is quoted only when a line takes it: an item whose lines take no redirection
 // (a block's ") ELSE (") writes none, so nothing of its target can be lost either.
-std::string AddRedirection(const std::string& text, std::string_view target, bool overwrite) {
-  TStrings lines = SplitLines(text);
+std::string AddRedirection(std::string_view text, std::string_view target, bool overwrite) {
+  std::string out;
+  out.reserve(text.size() + 2 * target.size() + 16);
   std::string quoted;
   bool first = true;
-  for (auto& line : lines) {
-    if (!TakesRedirection(line)) continue;
+  bool firstLine = true;
+  ForEachLine(text, [&](std::string_view line) {
+    if (!firstLine) out += kCrLf;
+    firstLine = false;
+    if (!TakesRedirection(line)) {
+      out += line;
+      return;
+    }
     if (first) quoted = QuoteIfSpaced(target);
-    line = TrimRight(line) + (first && overwrite ? " > " : " >> ") + quoted;
+    out += TrimmedRight(line);
+    out += first && overwrite ? " > " : " >> ";
+    out += quoted;
     first = false;
-  }
-  return TrimRight(JoinWith(lines, kCrLf));
+  });
+  TrimRightInPlace(out);
+  return out;
 }
 
 // A parameter item that other items' texts may name as "%" + Name + "%".

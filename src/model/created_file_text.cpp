@@ -19,7 +19,7 @@ bool KeepsAscii(const ICodePage& codePage) {
 // between line breaks are copied whole.
 void AppendEntry(std::string& out, std::string_view entry) {
   for (size_t i = 0; i < entry.size();) {
-    const size_t lineBreak = std::min(entry.find_first_of("\r\n", i), entry.size());
+    const size_t lineBreak = FindLineBreak(entry, i);
     out.append(entry.data() + i, lineBreak - i);
     if (lineBreak == entry.size()) break;
     out += "\r\n";

@@ -9,7 +9,17 @@ namespace {
 
 constexpr std::string_view kBatchSpecials = "^&|<>()";
 
-bool IsBatchSpecial(char c) { return kBatchSpecials.find(c) != std::string_view::npos; }
+bool IsBatchSpecial(char c) {
+  return c == '^' || c == '&' || c == '|' || c == '<' || c == '>' || c == '(' || c == ')';
+}
+
+// The text on one line (OneLine): the text itself when it holds no line break, else its
+// copy kept in `copy`. Nearly every text is one line already.
+std::string_view OnOneLine(std::string_view text, std::string& copy) {
+  if (FindLineBreak(text) == text.size()) return text;
+  copy = OneLine(text);
+  return copy;
+}
 
 // cmd.exe also splits arguments at "," ";" and "=": "CALL a,b\t.bat" calls "a".
 bool NeedsQuotes(std::string_view text) {
@@ -47,13 +57,13 @@ bool IsHexDigit(char c) {
 // a "%" at which the finder sees a variable reference keeps the reference, and each
 // literal "%" is written as the given text ("%%" for a line cmd.exe expands once).
 template <typename TReferenceAt>
-std::string DoubleLonePercents(std::string_view text, TReferenceAt referenceAt,
+void AppendDoubledLonePercents(std::string& out, std::string_view text, TReferenceAt referenceAt,
                                std::string_view literal = "%%") {
-  std::string out;
-  out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     if (text[i] != '%') {
-      out += text[i++];
+      const size_t percent = std::min(text.find('%', i), text.size());
+      out.append(text.substr(i, percent - i));
+      i = percent;
     } else if (i + 1 < text.size() && text[i + 1] == '%') {
       out += literal;
       i += 2;
@@ -65,6 +75,14 @@ std::string DoubleLonePercents(std::string_view text, TReferenceAt referenceAt,
       ++i;
     }
   }
+}
+
+template <typename TReferenceAt>
+std::string DoubleLonePercents(std::string_view text, TReferenceAt referenceAt,
+                               std::string_view literal = "%%") {
+  std::string out;
+  out.reserve(text.size());
+  AppendDoubledLonePercents(out, text, referenceAt, literal);
   return out;
 }
 
@@ -111,6 +129,23 @@ std::string WithoutJoiningCaret(std::string text) {
   return text;
 }
 
+// PathValue where it stands in the text when nothing has to be left out of it; `copy`
+// holds it otherwise.
+std::string_view PathValueIn(std::string_view text, std::string& copy) {
+  std::string_view value = Trimmed(OnOneLine(text, copy));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    value = Trimmed(value.substr(1, value.size() - 2));
+  }
+  if (value.find('"') != std::string_view::npos) {
+    TLeftOutCharacters::Note('"');
+    std::string kept(value);
+    std::erase(kept, '"');
+    copy = Trim(kept);
+    return copy;
+  }
+  return value;
+}
+
 thread_local TLeftOutCharacters* innermostLeftOut = nullptr;
 
 }  // namespace
@@ -126,16 +161,9 @@ void TLeftOutCharacters::Note(char c) {
 }
 
 std::string PathValue(std::string_view text) {
-  std::string value = Trim(OneLine(text));
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-    value = Trim(std::string_view(value).substr(1, value.size() - 2));
-  }
-  if (value.find('"') != std::string::npos) {
-    TLeftOutCharacters::Note('"');
-    std::erase(value, '"');
-    value = Trim(value);
-  }
-  return value;
+  std::string copy;
+  const std::string_view value = PathValueIn(text, copy);
+  return value.data() == copy.data() ? std::move(copy) : std::string(value);
 }
 
 std::string VariableName(std::string_view text) {
@@ -175,9 +203,19 @@ size_t IsVarRefAt(std::string_view text, size_t percent) {
 std::string EscapePercents(std::string_view text) { return DoubleLonePercents(text, IsVarRefAt); }
 
 std::string QuoteIfSpaced(std::string_view text) {
-  std::string value = EscapeArgumentPercents(PathValue(text));
-  if (NeedsQuotes(value)) return '"' + value + '"';
-  return value;
+  std::string out;
+  AppendQuotedIfSpaced(out, text);
+  return out;
+}
+
+// Doubling a "%" changes nothing that asks for quotes.
+void AppendQuotedIfSpaced(std::string& out, std::string_view text) {
+  std::string copy;
+  const std::string_view value = PathValueIn(text, copy);
+  const bool quoted = NeedsQuotes(value);
+  if (quoted) out += '"';
+  AppendDoubledLonePercents(out, value, ReferenceOrParameterAt);
+  if (quoted) out += '"';
 }
 
 std::string QuoteOnce(std::string_view text) {
@@ -241,9 +279,16 @@ std::string ShieldedArgument(std::string_view argument) {
 }
 
 std::string EscapeOutsideQuotes(std::string_view text, std::string_view characters) {
-  const bool escapesCarets = characters.find('^') != std::string_view::npos;
   std::string out;
   out.reserve(text.size());
+  AppendEscapedOutsideQuotes(out, text, characters);
+  return out;
+}
+
+void AppendEscapedOutsideQuotes(std::string& out, std::string_view text, std::string_view characters) {
+  const bool escapesCarets = characters.find('^') != std::string_view::npos;
+  bool escaped[256] = {};
+  for (char c : characters) escaped[static_cast<unsigned char>(c)] = true;
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -254,10 +299,9 @@ std::string EscapeOutsideQuotes(std::string_view text, std::string_view characte
       continue;
     }
     if (c == '"') quoted = !quoted;
-    if (!quoted && characters.find(c) != std::string_view::npos) out += '^';
+    if (!quoted && escaped[static_cast<unsigned char>(c)]) out += '^';
     out += c;
   }
-  return out;
 }
 
 std::string OneLine(std::string_view text) { return ReplaceLineBreaks(text, " "); }
@@ -282,11 +326,27 @@ std::string LabelNameFault(std::string_view name) {
 }
 
 std::string CommentText(std::string_view text) {
-  return WithoutJoiningCaret(EscapeLonePercents(OneLine(text)));
+  std::string out;
+  AppendCommentText(out, text);
+  return out;
+}
+
+void AppendCommentText(std::string& out, std::string_view text) {
+  std::string copy;
+  const size_t start = out.size();
+  AppendDoubledLonePercents(out, OnOneLine(text, copy), VariableReferenceAt);
+  if (EndsWithJoiningCaret(std::string_view(out).substr(start))) out += '^';
 }
 
 std::string EscapeBatchSpecials(std::string_view text) {
-  return EscapeOutsideQuotes(EscapeArgumentPercents(OneLine(text)), kBatchSpecials);
+  std::string out;
+  AppendEscapedBatchSpecials(out, text);
+  return out;
+}
+
+void AppendEscapedBatchSpecials(std::string& out, std::string_view text) {
+  std::string copy;
+  AppendEscapedOutsideQuotes(out, EscapeArgumentPercents(OnOneLine(text, copy)), kBatchSpecials);
 }
 
 std::string EscapeCallArguments(std::string_view text) {
@@ -295,7 +355,16 @@ std::string EscapeCallArguments(std::string_view text) {
 }
 
 std::string EscapeSetAssignment(std::string_view name, std::string_view value) {
-  return EscapeBatchSpecials(std::string(name) + "=" + std::string(value));
+  std::string out;
+  AppendEscapedSetAssignment(out, name, value);
+  return out;
+}
+
+void AppendEscapedSetAssignment(std::string& out, std::string_view name, std::string_view value) {
+  std::string assignment;
+  assignment.reserve(name.size() + 1 + value.size());
+  assignment.append(name).append("=").append(value);
+  AppendEscapedBatchSpecials(out, assignment);
 }
 
 std::string EscapeEchoText(std::string_view text) {

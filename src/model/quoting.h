@@ -8,6 +8,10 @@
 
 namespace palvetta {
 
+// Each rule below that has an Append form writes its result at the end of `out` without
+// a text of its own (items build a line in one string); what `out` holds already plays
+// no part in the rule, and the text given must not lie in `out`.
+
 // Characters that a rule here left out of the batch text because the value cannot hold
 // them: a Windows path or name cannot hold a double quote. The generator keeps one while
 // it asks an item for its text; every rule that leaves a character out on this thread adds
@@ -52,6 +56,7 @@ std::string EscapeArgumentPercents(std::string_view text);
 // cmd's other separators , ; = . The standard quoting of paths on generated command
 // lines and of redirection targets.
 std::string QuoteIfSpaced(std::string_view text);
+void AppendQuotedIfSpaced(std::string& out, std::string_view text);
 
 // The text in double quotes, once, as PathValue reads it: a text the user already
 // wrapped in quotes keeps only its own pair, without the blanks around it; a text
@@ -106,6 +111,7 @@ std::string ShieldedArgument(std::string_view argument);
 // argument, say, whose parentheses are escaped afterwards): a caret outside quotes is its
 // escape, and the character after it (a double quote too) is kept as it is.
 std::string EscapeOutsideQuotes(std::string_view text, std::string_view characters);
+void AppendEscapedOutsideQuotes(std::string& out, std::string_view text, std::string_view characters);
 
 // Line breaks replaced by blanks: user text written into a line (a REM line, a label)
 // must not start a line of its own, which cmd.exe would run as a command.
@@ -134,6 +140,7 @@ std::string LabelNameFault(std::string_view name);
 // comment), and a caret at its end escaped, since it would make the next line part of
 // the comment.
 std::string CommentText(std::string_view text);
+void AppendCommentText(std::string& out, std::string_view text);
 
 // One line (see OneLine) with a caret before each of ^ & | < > ( ) that stands outside
 // double quotes, as cmd.exe reads the line, and its literal "%" doubled
@@ -142,6 +149,7 @@ std::string CommentText(std::string_view text);
 // file at a "%~". Blanks still split it: the rule for a value into which the user types
 // several arguments (a host with PING's options), where quotes would make them one.
 std::string EscapeBatchSpecials(std::string_view text);
+void AppendEscapedBatchSpecials(std::string& out, std::string_view text);
 
 // Arguments on a CALL line, which cmd.exe expands twice: as it reads the line and again as
 // CALL runs it. Escaped as EscapeBatchSpecials does, but each literal "%" is written
@@ -156,6 +164,7 @@ std::string EscapeCallArguments(std::string_view text);
 // variable gets each character as typed (a caret too). A literal "%" is doubled
 // (EscapeArgumentPercents), so "%DATE%" expands and "50%" is stored as typed.
 std::string EscapeSetAssignment(std::string_view name, std::string_view value);
+void AppendEscapedSetAssignment(std::string& out, std::string_view name, std::string_view value);
 
 // User text for an ECHO line: escaped as EscapeBatchSpecials does, and each "%" doubled,
 // so that "100% sure, %1" prints as typed instead of expanding a parameter.

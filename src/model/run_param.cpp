@@ -15,7 +15,7 @@ constexpr TField kRunParamFields[] = {
 
 PALVETTA_DEFINE_CLASS(TRunParam, TPersistent, kRunParamFields);
 
-bool TRunParams::GetParamCheckCode(TStrings& lines, const TStrings& errorLines,
+bool TRunParams::GetParamCheckCode(TJoinedLines& lines, const TStrings& errorLines,
                                    bool emptyMayNotExist) const {
   bool wroteCheck = false;
   int number = 0;
@@ -24,38 +24,44 @@ bool TRunParams::GetParamCheckCode(TStrings& lines, const TStrings& errorLines,
     if (entry.ParamCheck == TParamCheck::pcNoCheck) continue;
     const std::string name = OneLine(entry.Param);
     // A "%~" in the name would stop the batch file even in a REM line.
-    const std::string comment = CommentText(name);
     if (number > 9) {
-      lines.push_back("REM Parameter " + comment +
-                      " is not checked: only the first nine parameters can be read by number");
+      std::string& line = lines.NewLine() += "REM Parameter ";
+      AppendCommentText(line, name);
+      line += " is not checked: only the first nine parameters can be read by number";
       continue;
     }
-    const std::string n = IntToStr(number);
-    const std::string arg = "\"%~" + n + "\"";
+    const std::string arg = "\"%~" + IntToStr(number) + "\"";
     // The argument is named through a FOR variable, which cmd expands after it has read
     // the block: a ")" or "&" in the argument can neither close the block nor start a
     // command. (Expanded as %n, "a).txt" would end the IF block at its ")".)
-    const std::string path = "FOR /F \"delims=\" %%P IN (" + arg + ") DO ECHO Path %%P";
-    auto block = [&](const std::string& test, const std::string& message) {
-      lines.push_back(test);
-      lines.push_back(message);
-      for (const auto& line : errorLines) {
-        lines.push_back(ReplaceAllIgnoreCase(line, "%PARAMNAME%", name));
-      }
-      lines.push_back(")");
+    const auto pathLine = [&](std::string_view ending) {
+      lines.NewLine().append("FOR /F \"delims=\" %%P IN (").append(arg).append(") DO ECHO Path %%P").append(ending);
     };
-    lines.push_back("REM Check parameter " + comment);
+    // After a block's test and message: the error lines and the block's end.
+    const auto blockEnd = [&] {
+      for (const auto& errorLine : errorLines) {
+        lines.NewLine() += ReplaceAllIgnoreCase(errorLine, "%PARAMNAME%", name);
+      }
+      lines.NewLine() += ")";
+    };
+    AppendCommentText(lines.NewLine() += "REM Check parameter ", name);
     const bool mustNotExist = entry.ParamCheck == TParamCheck::pcPathMustNOTExist;
     if (!(mustNotExist && emptyMayNotExist)) {
-      block("IF " + arg + "==\"\" (",
-            "ECHO Parameter " + EscapeEchoText(name) + " can not be empty!");
+      lines.NewLine().append("IF ").append(arg).append("==\"\" (");
+      lines.NewLine().append("ECHO Parameter ").append(EscapeEchoText(name)).append(" can not be empty!");
+      blockEnd();
     }
     if (entry.ParamCheck == TParamCheck::pcPathMustExist) {
-      block("IF NOT EXIST " + arg + " (", path + " must exist!");
+      lines.NewLine().append("IF NOT EXIST ").append(arg).append(" (");
+      pathLine(" must exist!");
+      blockEnd();
     }
     if (mustNotExist) {
-      const std::string guard = emptyMayNotExist ? "IF NOT " + arg + "==\"\" " : "";
-      block(guard + "IF EXIST " + arg + " (", path + " must NOT exist!");
+      std::string& test = lines.NewLine();
+      if (emptyMayNotExist) test.append("IF NOT ").append(arg).append("==\"\" ");
+      test.append("IF EXIST ").append(arg).append(" (");
+      pathLine(" must NOT exist!");
+      blockEnd();
     }
     wroteCheck = true;
   }

@@ -19,11 +19,11 @@ class TRunParam : public TPersistent {
 
 class TRunParams : public TCollection<TRunParam> {
  public:
-  // Appends the check lines of every entry (entry i is %i+1) to lines and returns true
+  // Adds the check lines of every entry (entry i is %i+1) to lines and returns true
   // when at least one check was written. errorLines run when a check fails; each
   // "%PARAMNAME%" in them (any case) becomes the failing parameter's name. With
   // emptyMayNotExist a "must not exist" check lets an empty argument pass.
-  bool GetParamCheckCode(TStrings& lines, const TStrings& errorLines, bool emptyMayNotExist) const;
+  bool GetParamCheckCode(TJoinedLines& lines, const TStrings& errorLines, bool emptyMayNotExist) const;
 };
 
 }  // namespace palvetta

@@ -68,6 +68,21 @@ TEST(Text, CaseInsensitiveReplacement) {
   EXPECT_TRUE(SameTextAscii("TREMItem", "tremitem"));
   EXPECT_FALSE(SameTextAscii("Ä", "ä"));
   EXPECT_TRUE(SameTextIgnoreCase("Ä", "ä"));
+  // ASCII names are compared without decoding; one non-ASCII side takes the full folding.
+  const struct {
+    const char* A;
+    const char* B;
+    bool Same;
+  } names[] = {
+      {"Source", "SOURCE", true}, {"Mode", "Mod", false}, {"a_b-1", "A_B-1", true},
+      {"@", "`", false},          {"a", "\xC3\xA4", false},  {"\xC4\xB0", "i", true},
+      {"", "", true},
+  };
+  for (const auto& n : names) {
+    SCOPED_TRACE(std::string(n.A) + " / " + n.B);
+    EXPECT_EQ(SameTextIgnoreCase(n.A, n.B), n.Same);
+    EXPECT_EQ(SameTextIgnoreCase(n.B, n.A), n.Same);
+  }
 }
 
 TEST(Utf, RoundTripsAndMalformedInput) {

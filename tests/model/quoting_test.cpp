@@ -337,6 +337,37 @@ TEST(CommentText, NeitherStopsTheBatchFileNorJoinsTheNextLine) {
   EXPECT_EQ(LabelReference("a&b %~ c)"), "a^&b %%~ c^)");
 }
 
+// A line is built by appending to what stands before it: an open quote or a caret there
+// changes nothing in what a rule appends.
+TEST(AppendForms, AppendWhatTheRuleReturnsWhateverStandsBefore) {
+  const std::string before = "ECHO \"a^";
+  const char* const texts[] = {"", "  C:\\My Files\\a.txt ", "x\r\nDEL y^", "\"a\"b\" & (c)",
+                               "100% %TEMP% %~1 end^", "a\"^"};
+  const struct {
+    const char* Rule;
+    std::string (*Returned)(std::string_view);
+    void (*Appended)(std::string&, std::string_view);
+  } rules[] = {
+      {"QuoteIfSpaced", QuoteIfSpaced, AppendQuotedIfSpaced},
+      {"CommentText", CommentText, AppendCommentText},
+      {"EscapeBatchSpecials", EscapeBatchSpecials, AppendEscapedBatchSpecials},
+  };
+  for (const auto& rule : rules) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::string(rule.Rule) + ": " + text);
+      std::string out = before;
+      rule.Appended(out, text);
+      EXPECT_EQ(out, before + rule.Returned(text));
+    }
+  }
+  std::string set = before;
+  AppendEscapedSetAssignment(set, "X", "a\"&b^");
+  EXPECT_EQ(set, before + EscapeSetAssignment("X", "a\"&b^"));
+  std::string escaped = before;
+  AppendEscapedOutsideQuotes(escaped, "(a) \"(b)\"", "()");
+  EXPECT_EQ(escaped, before + "^(a^) \"(b)\"");
+}
+
 TEST(EscapeOutsideQuotes, TheQuoteStateFlipsAtEveryQuote) {
   EXPECT_EQ(EscapeOutsideQuotes("a(b) \"(c)\" (d", "()"), "a^(b^) \"(c)\" ^(d");
   EXPECT_EQ(EscapeOutsideQuotes("\"a\" & \"b & c", "&"), "\"a\" ^& \"b & c");

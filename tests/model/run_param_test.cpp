@@ -18,10 +18,10 @@ TStrings CheckCode(std::initializer_list<Entry> entries, const TStrings& errorLi
     p.Param = e.name;
     p.ParamCheck = e.check;
   }
-  TStrings lines;
+  TJoinedLines lines;
   const bool result = params.GetParamCheckCode(lines, errorLines, emptyMayNotExist);
   if (wrote) *wrote = result;
-  return lines;
+  return SplitLines(lines.TakeTrimmedRight());
 }
 
 TEST(ParamCheckCode, NoChecksWriteNothing) {
@@ -66,9 +66,9 @@ TEST(ParamCheckCode, OnlyNineParametersCanBeChecked) {
     p.Param = e.name;
     p.ParamCheck = e.check;
   }
-  TStrings lines;
+  TJoinedLines lines;
   EXPECT_FALSE(params.GetParamCheckCode(lines, {"EXIT /B"}, false));
-  EXPECT_EQ(lines, (TStrings{"REM Parameter Tenth is not checked: only the first nine parameters "
+  EXPECT_EQ(SplitLines(lines.TakeTrimmedRight()), (TStrings{"REM Parameter Tenth is not checked: only the first nine parameters "
                              "can be read by number"}));
 }
 

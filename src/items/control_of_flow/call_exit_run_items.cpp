@@ -71,9 +71,18 @@ std::string TRunProgramItem::GetHumanReadableText() const {
 }
 
 std::string TRunProgramItem::GetBatchText() const {
-  TStrings params;
-  for (const TRunParam& entry : RunParams) params.push_back(UserBatchSyntax(entry.Param));
-  return TrimRight(QuoteIfSpaced(Path) + " " + JoinWith(params, " "));
+  std::string text;
+  text.reserve(Path.size() + 16);
+  AppendQuotedIfSpaced(text, Path);
+  text += ' ';
+  bool first = true;
+  for (const TRunParam& entry : RunParams) {
+    if (!first) text += ' ';
+    first = false;
+    text += UserBatchSyntax(entry.Param);
+  }
+  text.resize(TrimmedRight(text).size());
+  return text;
 }
 
 // The grid shows no checks: a program's arguments are not checked.

@@ -43,24 +43,29 @@ std::string TSubroutineItem::GetHumanReadableText() const {
 }
 
 std::string TSubroutineItem::GetBatchText() const {
-  const std::string dashes = "REM -----------------------";
-  TStrings lines{dashes, "REM SUBroutine " + CommentText(Name)};
+  constexpr std::string_view kDashes = "REM -----------------------";
+  TJoinedLines lines;
+  lines.NewLine() += kDashes;
+  AppendCommentText(lines.NewLine() += "REM SUBroutine ", Name);
   if (!IsBlank(Descr)) {
-    lines.insert(lines.end(), {dashes, "REM Description:"});
-    for (const auto& line : SplitLines(Descr)) lines.push_back("REM " + CommentText(line));
+    lines.NewLine() += kDashes;
+    lines.NewLine() += "REM Description:";
+    ForEachLine(Descr, [&](std::string_view line) { AppendCommentText(lines.NewLine() += "REM ", line); });
   }
   if (!RunParams.Empty()) {
-    lines.insert(lines.end(), {dashes, "REM Parameters:"});
+    lines.NewLine() += kDashes;
+    lines.NewLine() += "REM Parameters:";
     for (const TRunParam& entry : RunParams) {
-      lines.push_back("REM Name: " + CommentText(entry.Param));
-      lines.push_back("REM Description: " + CommentText(entry.Descr));
+      AppendCommentText(lines.NewLine() += "REM Name: ", entry.Param);
+      AppendCommentText(lines.NewLine() += "REM Description: ", entry.Descr);
     }
   }
-  lines.push_back("");
-  lines.push_back(":" + CommentText(Name));
+  lines.NewLine();
+  AppendCommentText(lines.NewLine() += ":", Name);
   // A failed argument check returns from the subroutine with an error.
-  if (!RunParams.Empty()) RunParams.GetParamCheckCode(lines, {"EXIT /B 1"}, true);
-  return TrimRight(JoinWith(lines, kCrLf));
+  static const TStrings kReturnWithError{"EXIT /B 1"};
+  if (!RunParams.Empty()) RunParams.GetParamCheckCode(lines, kReturnWithError, true);
+  return lines.TakeTrimmedRight();
 }
 
 void TSubroutineItem::SpecialToEditor(TEditorValues& values) const {

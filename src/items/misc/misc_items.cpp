@@ -46,9 +46,14 @@ std::string TREMItem::GetHumanReadableText() const {
 }
 
 std::string TREMItem::GetBatchText() const {
-  TStrings lines;
-  for (const auto& line : SplitLines(Text)) lines.push_back("REM " + CommentText(line));
-  return JoinWith(lines, "\r\n");
+  std::string text;
+  text.reserve(Text.size() + 16);
+  ForEachLine(Text, [&](std::string_view line) {
+    if (!text.empty()) text += "\r\n";
+    text += "REM ";
+    AppendCommentText(text, line);
+  });
+  return text;
 }
 
 // Parameter
@@ -79,7 +84,11 @@ std::string TSetVarValItem::GetHumanReadableText() const {
 
 // The value is what the variable gets: its & | < > ( ) ^ are text, not batch syntax.
 std::string TSetVarValItem::GetBatchText() const {
-  return "SET " + EscapeSetAssignment(Name, Value);
+  std::string text;
+  text.reserve(Name.size() + Value.size() + 16);
+  text += "SET ";
+  AppendEscapedSetAssignment(text, Name, Value);
+  return text;
 }
 
 // Parameter check
@@ -99,7 +108,8 @@ std::string TCheckParamsItem::GetBatchText() const {
     entry.Descr = param.Descr;
     entry.ParamCheck = param.ParamCheck;
   }
-  TStrings lines{"REM Check parameters"};
+  TJoinedLines lines;
+  lines.NewLine() += "REM Check parameters";
   if (!runParams.GetParamCheckCode(lines, {"GOTO :USAGEHINT"}, false)) return {};
 
   TStrings names;
@@ -118,7 +128,7 @@ std::string TCheckParamsItem::GetBatchText() const {
   // A failed check ends the batch file with an error, not with success.
   usage.push_back("EXIT /B 1");
   DoNeedToAppendLines(usage);
-  return TrimRight(JoinWith(lines, "\r\n"));
+  return lines.TakeTrimmedRight();
 }
 
 // Variable declaration
@@ -128,7 +138,11 @@ std::string TVariableItem::GetHumanReadableText() const {
 }
 
 std::string TVariableItem::GetBatchText() const {
-  return "REM Declare a variable: " + CommentText(Name) + "\r\nREM Purpose: " + CommentText(Trim(Descr));
+  std::string text = "REM Declare a variable: ";
+  AppendCommentText(text, Name);
+  text += "\r\nREM Purpose: ";
+  AppendCommentText(text, Trimmed(Descr));
+  return text;
 }
 
 }  // namespace palvetta
