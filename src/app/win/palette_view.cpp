@@ -74,6 +74,9 @@ void TPaletteView::Fill(std::vector<TPaletteNode> nodes) {
     TreeView_Expand(FHandle, parent, TVE_EXPAND);
   }
   SendMessageW(FHandle, WM_SETREDRAW, TRUE, 0);
+  RECT bounds = {};
+  GetWindowRect(FHandle, &bounds);
+  ScrollSidewaysOnlyBelow(bounds.right - bounds.left);
   if (const HTREEITEM first = TreeView_GetRoot(FHandle)) {
     TreeView_SelectItem(FHandle, first);
     TreeView_EnsureVisible(FHandle, first);
