@@ -151,15 +151,6 @@ int TPaletteView::WidthShowingEveryRow() const {
     return true;
   });
   right += GetScrollPos(FHandle, SB_HORZ);
-  // The tree's own measure of its rows, its sideways scroll range, may run past the
-  // labels (under Wine by some pixels); narrower than that, the tree asks for a
-  // horizontal scroll bar once the vertical one takes its room.
-  SCROLLINFO range = {};
-  range.cbSize = sizeof(range);
-  range.fMask = SIF_RANGE;
-  if (GetScrollInfo(FHandle, SB_HORZ, &range) && range.nMax > range.nMin) {
-    right = std::max(right, range.nMax - range.nMin + 1);
-  }
   RECT window = {};
   RECT client = {};
   GetWindowRect(FHandle, &window);

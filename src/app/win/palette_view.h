@@ -49,10 +49,11 @@ class TPaletteView {
   // The width the tree needs to show every row without scrolling sideways, with room
   // for a vertical scroll bar.
   int WidthShowingEveryRow() const;
-  // Lets the tree scroll sideways only when it will be narrower than its rows. Wine's
-  // tree, with its vertical scroll bar shown, asks for a horizontal one while its rows
-  // are within a scroll bar's width of its edge, then takes it away again: each paint
-  // then repaints its frame four times over.
+  // Lets the tree scroll sideways only when it will be too narrow to show every label.
+  // Wine's tree measures its rows a few pixels past their labels and, with its vertical
+  // scroll bar shown, asks for a horizontal one while they come within a scroll bar's
+  // width of its edge, then takes it away again: each paint then repaints its frame
+  // four times over.
   void ScrollSidewaysOnlyBelow(int width);
   // Every node text in display order, children after their parent.
   std::vector<std::string> Texts() const;
