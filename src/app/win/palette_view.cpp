@@ -74,9 +74,7 @@ void TPaletteView::Fill(std::vector<TPaletteNode> nodes) {
     TreeView_Expand(FHandle, parent, TVE_EXPAND);
   }
   SendMessageW(FHandle, WM_SETREDRAW, TRUE, 0);
-  RECT bounds = {};
-  GetWindowRect(FHandle, &bounds);
-  ScrollSidewaysOnlyBelow(bounds.right - bounds.left);
+  FitSidewaysScrolling();
   if (const HTREEITEM first = TreeView_GetRoot(FHandle)) {
     TreeView_SelectItem(FHandle, first);
     TreeView_EnsureVisible(FHandle, first);
@@ -96,6 +94,7 @@ void TPaletteView::AddSnippetNode(TPaletteNode node) {
   FFlat.push_back(&FAddedSnippets.back());
   Insert(root, FAddedSnippets.back(), FFlat.size() - 1);
   TreeView_Expand(FHandle, root, TVE_EXPAND);
+  FitSidewaysScrolling();
 }
 
 const TPaletteNode* TPaletteView::NodeOf(HTREEITEM item) const {
@@ -168,6 +167,13 @@ void TPaletteView::ScrollSidewaysOnlyBelow(int width) {
   const LONG_PTR wanted =
       width >= WidthShowingEveryRow() ? (style | TVS_NOHSCROLL) : (style & ~TVS_NOHSCROLL);
   if (wanted != style) SetWindowLongPtrW(FHandle, GWL_STYLE, wanted);
+}
+
+// For rows added or removed at the width the tree has.
+void TPaletteView::FitSidewaysScrolling() {
+  RECT bounds = {};
+  GetWindowRect(FHandle, &bounds);
+  ScrollSidewaysOnlyBelow(bounds.right - bounds.left);
 }
 
 std::vector<std::string> TPaletteView::Texts() const {

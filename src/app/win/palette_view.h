@@ -60,6 +60,7 @@ class TPaletteView {
 
  private:
   HTREEITEM Insert(HTREEITEM parent, const TPaletteNode& node, std::size_t index);
+  void FitSidewaysScrolling();
 
   HWND FHandle = nullptr;
   std::vector<TPaletteNode> FNodes;

@@ -853,6 +853,21 @@ TEST_F(MainWindowTest, CreatesSnippetsFromTheSelectionAndRefusesBadNames) {
   EXPECT_EQ(window.Palette().Texts().back(), "Two items");
 }
 
+TEST_F(MainWindowTest, ASnippetLongerThanThePaletteIsWideMakesItScrollSideways) {
+  TfrmMain& window = Start();
+  const HWND tree = window.Palette().Handle();
+  ASSERT_FALSE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL);
+  AddEntry("Comment (REM)");
+  window.ProjectList().SelectRows({0});
+  window.OnInputBoxShown = [](TDialog& box) {
+    box.SetText("edtText", std::string(120, 'W'));
+    box.Post([&box] { box.PressOK(); });
+  };
+  ASSERT_EQ(window.Actions().Execute("actCreateSnippet"), TExecuteResult::erExecuted);
+  Pump(window);
+  EXPECT_TRUE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL);
+}
+
 TEST_F(MainWindowTest, ADamagedSnippetIsNamedAndTheRestOfTheStartGoesOn) {
   const fs::path snippets = Folder / "AppData" / "Palvetta" / "Snippets";
   {
