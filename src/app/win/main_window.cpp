@@ -328,6 +328,7 @@ void TfrmMain::LayoutPalette(const TBand& band) {
   y += fieldHeight + margin;
   Place(FFilterType, left, y, width, comboHeight);
   y += WindowHeight(FFilterType) + margin;
+  FPalette.ScrollSidewaysOnlyBelow(width);
   Place(FPalette.Handle(), left, y, width, band.Bottom - margin - y);
 }
 
@@ -430,8 +431,13 @@ void TfrmMain::FirstActivation() {
   } catch (const std::exception& error) {
     ShowError(std::string("The snippets could not be read: ") + error.what());
   }
-  ApplyFilter();
-  if (!FPaletteWidthRestored) WidenPaletteForItsRows();
+  {
+    // The palette widens for its rows only once it holds them: it paints once, at its
+    // final width.
+    const TPaletteView::THeldPainting held(FPalette);
+    ApplyFilter();
+    if (!FPaletteWidthRestored) WidenPaletteForItsRows();
+  }
   const std::string& project = FOptions.ProjectToOpen;
   if (project.empty() || !IsExistingFile(project) || !OpenProject(project)) NewProject();
 }

@@ -13,6 +13,22 @@ constexpr std::size_t kMaxAddedSnippets = 256;
 
 }  // namespace
 
+TPaletteView::THeldPainting::THeldPainting(const TPaletteView& view) {
+  // The system's own switch hides the window from painting without hiding it from the
+  // user: it keeps the focus and its place. The tree's switch alone still lets the
+  // frame change and paint.
+  if (view.FHandle && (GetWindowLongPtrW(view.FHandle, GWL_STYLE) & WS_VISIBLE)) {
+    FHeld = view.FHandle;
+    DefWindowProcW(FHeld, WM_SETREDRAW, FALSE, 0);
+  }
+}
+
+TPaletteView::THeldPainting::~THeldPainting() {
+  if (!FHeld) return;
+  DefWindowProcW(FHeld, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(FHeld, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
 void TPaletteView::Create(HWND parent, int id) {
   FHandle = CreateControl({.Parent = parent,
                            .ClassName = WC_TREEVIEWW,
@@ -41,6 +57,7 @@ HTREEITEM TPaletteView::Insert(HTREEITEM parent, const TPaletteNode& node, std::
 }
 
 void TPaletteView::Fill(std::vector<TPaletteNode> nodes) {
+  const THeldPainting held(*this);
   SendMessageW(FHandle, WM_SETREDRAW, FALSE, 0);
   TreeView_DeleteAllItems(FHandle);
   FNodes = std::move(nodes);
@@ -57,11 +74,11 @@ void TPaletteView::Fill(std::vector<TPaletteNode> nodes) {
     TreeView_Expand(FHandle, parent, TVE_EXPAND);
   }
   SendMessageW(FHandle, WM_SETREDRAW, TRUE, 0);
+  FitSidewaysScrolling();
   if (const HTREEITEM first = TreeView_GetRoot(FHandle)) {
     TreeView_SelectItem(FHandle, first);
     TreeView_EnsureVisible(FHandle, first);
   }
-  InvalidateRect(FHandle, nullptr, TRUE);
 }
 
 void TPaletteView::AddSnippetNode(TPaletteNode node) {
@@ -77,6 +94,7 @@ void TPaletteView::AddSnippetNode(TPaletteNode node) {
   FFlat.push_back(&FAddedSnippets.back());
   Insert(root, FAddedSnippets.back(), FFlat.size() - 1);
   TreeView_Expand(FHandle, root, TVE_EXPAND);
+  FitSidewaysScrolling();
 }
 
 const TPaletteNode* TPaletteView::NodeOf(HTREEITEM item) const {
@@ -142,6 +160,20 @@ int TPaletteView::WidthShowingEveryRow() const {
   }
   // A little air after the longest text, as between the text and its icon.
   return right + frame + GetSystemMetricsForDpi(SM_CXEDGE, GetDpiForWindow(FHandle)) * 2;
+}
+
+void TPaletteView::ScrollSidewaysOnlyBelow(int width) {
+  const LONG_PTR style = GetWindowLongPtrW(FHandle, GWL_STYLE);
+  const LONG_PTR wanted =
+      width >= WidthShowingEveryRow() ? (style | TVS_NOHSCROLL) : (style & ~TVS_NOHSCROLL);
+  if (wanted != style) SetWindowLongPtrW(FHandle, GWL_STYLE, wanted);
+}
+
+// For rows added or removed at the width the tree has.
+void TPaletteView::FitSidewaysScrolling() {
+  RECT bounds = {};
+  GetWindowRect(FHandle, &bounds);
+  ScrollSidewaysOnlyBelow(bounds.right - bounds.left);
 }
 
 std::vector<std::string> TPaletteView::Texts() const {

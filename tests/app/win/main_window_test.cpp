@@ -433,6 +433,56 @@ TEST_F(MainWindowTest, ThePaletteFitsItsLongestEntryOnFirstStart) {
   }
 }
 
+LRESULT CALLBACK CountFramePaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                  UINT_PTR, DWORD_PTR count) {
+  if (message == WM_NCPAINT) ++*reinterpret_cast<int*>(count);
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A shown tree repaints its frame whenever a scroll bar comes or goes: as it fills, as it
+// widens, and (under Wine, with its rows just narrower than it) at every paint.
+TEST_F(MainWindowTest, ThePalettePaintsItsFrameOnceAtStartAndOncePerRepaint) {
+  TMainWindowOptions options;
+  options.Settings = &Store;
+  options.AppDataFolder = [folder = PathToUtf8(Folder / "AppData")] { return folder; };
+  options.QuitWhenClosed = false;
+  options.Environment = Environment;
+  Window = std::make_unique<TfrmMain>(options);
+  const HWND tree = Window->Palette().Handle();
+  int framePaints = 0;
+  ASSERT_TRUE(SetWindowSubclass(tree, &CountFramePaints, 1, reinterpret_cast<DWORD_PTR>(&framePaints)));
+  Window->Show(SW_SHOWNORMAL);
+  ASSERT_TRUE(PumpUntil(*Window, [this] {
+    return Window->Activated() && !Window->Palette().Texts().empty();
+  }));
+  RedrawWindow(tree, nullptr, nullptr, RDW_UPDATENOW);
+  Pump(*Window);
+  const int atStart = framePaints;
+  RedrawWindow(tree, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  Pump(*Window);
+  const int repaint = framePaints - atStart;
+  RemoveWindowSubclass(tree, &CountFramePaints, 1);
+  ASSERT_GT(TreeView_GetCount(tree), TreeView_GetVisibleCount(tree)) << "more rows than fit";
+  // Shown empty, then filled and widened.
+  EXPECT_LE(atStart, 2);
+  EXPECT_EQ(repaint, 1);
+  const LONG_PTR style = GetWindowLongPtrW(tree, GWL_STYLE);
+  EXPECT_TRUE(style & WS_VSCROLL);
+  EXPECT_FALSE(style & WS_HSCROLL);
+}
+
+TEST_F(MainWindowTest, APaletteNarrowerThanItsRowsScrollsSideways) {
+  Store.WriteInteger("Window", "TaskListWidth", 120);
+  TfrmMain& window = Start();
+  const HWND tree = window.Palette().Handle();
+  EXPECT_TRUE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL);
+  SCROLLINFO info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  ASSERT_TRUE(GetScrollInfo(tree, SB_HORZ, &info));
+  EXPECT_GT(info.nMax - info.nMin + 1, static_cast<int>(info.nPage)) << "room to scroll";
+}
+
 TEST_F(MainWindowTest, TheProjectListsColumnHeadersFitTheirCaptionsAtEveryFontSize) {
   TfrmMain& window = Start();
   const HWND header = ListView_GetHeader(window.ProjectList().Handle());
@@ -800,6 +850,21 @@ TEST_F(MainWindowTest, CreatesSnippetsFromTheSelectionAndRefusesBadNames) {
   EXPECT_EQ(Messages.Shown.size(), 2u) << "a blank name does nothing";
   EXPECT_EQ(window.App().Snippets().Count(), 1);
   EXPECT_EQ(window.Palette().Texts().back(), "Two items");
+}
+
+TEST_F(MainWindowTest, ASnippetLongerThanThePaletteIsWideMakesItScrollSideways) {
+  TfrmMain& window = Start();
+  const HWND tree = window.Palette().Handle();
+  ASSERT_FALSE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL);
+  AddEntry("Comment (REM)");
+  window.ProjectList().SelectRows({0});
+  window.OnInputBoxShown = [](TDialog& box) {
+    box.SetText("edtText", std::string(120, 'W'));
+    box.Post([&box] { box.PressOK(); });
+  };
+  ASSERT_EQ(window.Actions().Execute("actCreateSnippet"), TExecuteResult::erExecuted);
+  Pump(window);
+  EXPECT_TRUE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL);
 }
 
 TEST_F(MainWindowTest, ADamagedSnippetIsNamedAndTheRestOfTheStartGoesOn) {
