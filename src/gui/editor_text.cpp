@@ -26,7 +26,7 @@ void TEditorText::Clear() {
 void TEditorText::Load(std::u16string text) {
   Clear();
   const std::u16string_view all = FBlocks.emplace_back(std::move(text));
-  ForEachLine(all, [&](std::size_t start, std::size_t length) {
+  ForEachLineExtent(all, [&](std::size_t start, std::size_t length) {
     FLines.push_back(WideSpan(all.data() + start, length));
     FUnits += length;
   });
@@ -220,7 +220,7 @@ TTextPos TEditorText::Insert(TTextPos at, std::u16string_view text) {
   const std::u16string_view head = line.substr(0, column);
   const std::u16string_view tail = line.substr(column);
   std::vector<std::u16string_view> pieces;
-  ForEachLine(text, [&](std::size_t start, std::size_t length) {
+  ForEachLineExtent(text, [&](std::size_t start, std::size_t length) {
     pieces.push_back(text.substr(start, length));
     FUnits += length;
   });

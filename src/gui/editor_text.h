@@ -81,7 +81,7 @@ class TEditorText {
   static constexpr std::uint32_t kWide = 0x80000000u;
   static constexpr std::uint32_t kLengthMask = 0x7FFFFFFFu;
 
-  // The lines of loaded bytes one after another (the breaks as ForEachLine reads them).
+  // The lines of loaded bytes one after another (the breaks as ForEachLineExtent reads them).
   struct TByteLines {
     std::string_view Bytes;
     std::size_t Next = 0;      // where the next line starts
@@ -130,7 +130,7 @@ class TEditorText {
 // Splits text at its line breaks (CR LF, CR, LF) and calls take(start, length) for each
 // line, the empty line after a final break included.
 template <typename TUnit, typename TTake>
-void ForEachLine(std::basic_string_view<TUnit> text, TTake&& take) {
+void ForEachLineExtent(std::basic_string_view<TUnit> text, TTake&& take) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const TUnit c = text[i];
