@@ -10,12 +10,12 @@
 // The brackets show leading and trailing blanks and empty arguments. It exits with 0.
 
 #include <windows.h>
-// shellapi.h needs the types of windows.h.
-#include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 #include "base/win/program.h"
+#include "command_line_words.h"
 
 namespace {
 
@@ -45,16 +45,11 @@ std::wstring OwnFileName() {
 
 int main() {
   Print(L"argecho name=[" + OwnFileName() + L"]");
-  int count = 0;
-  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args == nullptr) {
-    Print(L"argecho error=[cannot split the command line]");
-    return 2;
-  }
-  Print(L"argecho argc=" + std::to_wstring(count - 1));
-  for (int i = 1; i < count; ++i) {
+  const std::vector<std::wstring> args = palvetta::e2e::CommandLineWords(GetCommandLineW());
+  const size_t count = args.empty() ? 0 : args.size() - 1;
+  Print(L"argecho argc=" + std::to_wstring(count));
+  for (size_t i = 1; i <= count; ++i) {
     Print(L"argecho arg" + std::to_wstring(i) + L"=[" + args[i] + L"]");
   }
-  LocalFree(args);
   return 0;
 }
