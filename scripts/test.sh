@@ -37,13 +37,9 @@ stop_wine_servers() {
 }
 stop_wine_servers
 trap 'stop_wine_servers; kill $xvfb_pid 2>/dev/null || true' EXIT
-"$WINE" cmd /c exit 0
-# The server and the prefix's services then run from here to the end, started with no
-# test's output: a server that a test started would keep that test's output open for as
-# long as other tests kept the server busy, and ctest would wait for it until the time-out.
-"$WINESERVER" -w
-"$WINESERVER" -p </dev/null >/dev/null 2>&1
-"$WINE" cmd /c exit 0 </dev/null >/dev/null 2>&1
+# The server, the prefix's services and its desktop then run from here to the end,
+# started with no test's output (see the script).
+sh "$repo/scripts/start-wine-prefix.sh" "$WINE" "$WINESERVER" "$repo/build/win/tests/tools/desktop_keeper.exe"
 # Without a window manager on the virtual display, Wine waits two seconds for every
 # managed window it hides; unmanaged windows hide at once.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null

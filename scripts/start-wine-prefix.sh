@@ -1,7 +1,7 @@
 #!/bin/sh
-# Starts the Wine server and the desktop of the hostile-text tests' prefix for the whole
-# of their run, creating the prefix first:
-#   start_hostile_prefix.sh WINE WINESERVER DESKTOP_KEEPER   (WINEPREFIX set)
+# Starts the Wine server and the desktop of a prefix that tests use, for the whole of
+# their run, creating the prefix first:
+#   start-wine-prefix.sh WINE WINESERVER DESKTOP_KEEPER   (WINEPREFIX set)
 #
 # The server must be persistent, and it and the programs that run for as long as it
 # does (the services, the desktop's explorer.exe) started with no test's output. A test
