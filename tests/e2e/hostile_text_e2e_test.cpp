@@ -28,9 +28,9 @@
 // The block's last line is read with the block, before it runs, so it prints "parsed";
 // once the item closes the block early, it is read on its own and prints "run". The
 // markers must come in order. Where they stop or go astray, the case that last began is
-// found unsafe and the cases after it run again in a new batch file. The first case of
-// each batch file is the sample itself: what it does under Wine's cmd.exe (a syntax
-// error of the sample's own) is no finding of the payloads.
+// found unsafe and the cases after it run again in a new batch file. Each place's cases
+// (outside the block, in it) come after the sample's own case there: what the sample does
+// under Wine's cmd.exe (a syntax error of its own) is no finding of the payloads.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -212,7 +212,11 @@ class HostileText : public ::testing::TestWithParam<TFieldParam> {
     Runner.TimeLimit = std::chrono::milliseconds(120000);
   }
 
-  std::string CanaryName(size_t n) const { return Unquotable(Canaries) + "\\c" + std::to_string(n); }
+  // The canary of copy n outside a block ("c<n>") or inside one ("b<n>").
+  static std::string CanaryLeaf(size_t n, bool inBlock) { return (inBlock ? "b" : "c") + std::to_string(n); }
+  std::string CanaryName(size_t n, bool inBlock) const {
+    return Unquotable(Canaries) + "\\" + CanaryLeaf(n, inBlock);
+  }
 
   TTestCommandItem& Command(TProject& project, const std::string& text) {
     TTestCommandItem& item = project.Add<TTestCommandItem>();
@@ -453,8 +457,12 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
   testing::FillSample(*sample);
   const bool userSyntax = testing::KeepsUserSyntax(cls, field);
 
-  const std::vector<THostileCopy> copies =
-      testing::HostileCopies(*sample, [&](size_t n) { return CanaryName(n); });
+  // Each place has copies of its own, whose payloads name canaries of their own, so that
+  // both places share a batch file.
+  std::vector<THostileCopy> copiesAt[2];
+  for (bool inBlock : {false, true}) {
+    copiesAt[inBlock] = testing::HostileCopies(*sample, [&](size_t n) { return CanaryName(n, inBlock); });
+  }
   // The cases to compare with: the sample, and for a redirection the sample writing to
   // "a" too. A payload's redirection target either cannot be opened, as the sample's
   // (whose folder the test machine lacks), and the item's command does not run, or, as
@@ -481,6 +489,7 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
       }
       baseline.Canary = Canaries / L"none";
     }
+    const std::vector<THostileCopy>& copies = copiesAt[inBlock];
     for (size_t n = 0; n < copies.size(); ++n) {
       const THostileCopy& copy = copies[n];
       if (copy.Field != field) continue;
@@ -491,14 +500,14 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
       c.Value = copy.Value;
       c.InBlock = inBlock;
       c.Source = copy.Item.get();
-      // Both places share the value and so the canary: they never run in one batch file.
-      c.Canary = Canaries / PathFromUtf8("c" + std::to_string(n));
+      c.Canary = Canaries / PathFromUtf8(CanaryLeaf(n, inBlock));
     }
   }
 
-  size_t ran = 0;
+  // Both places share the batch files, each place's cases after the sample's there.
+  std::vector<TCase*> pending;
   for (bool place : {false, true}) {
-    std::vector<TCase*> pending;
+    std::vector<TCase*> atPlace;
     bool sampleReported = false;
     std::string sampleText;
     for (TCase& c : cases) {
@@ -514,17 +523,20 @@ TEST_P(HostileText, NoValueBreaksTheBatchFile) {
       if (!c.Baseline && StopsAtPercentTilde(BatchCodePage().ToUtf8(text))) {
         c.Finding = "percent tilde: cmd.exe stops the batch file there";
       }
-      pending.push_back(&c);
+      atPlace.push_back(&c);
     }
-    ran += pending.size();
-    while (!pending.empty()) {
-      // The first batch file of a place starts with the sample's case.
-      const size_t count = std::min(pending.size(), kCasesPerBatch);
-      const std::vector<TCase*> batch(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
-      std::vector<TCase*> again = RunBatch(batch);
-      again.insert(again.end(), pending.begin() + static_cast<std::ptrdiff_t>(count), pending.end());
-      pending = std::move(again);
-    }
+    // The cases to compare with only excuse what payloads do: a place where every payload
+    // was reported or left the text as the sample's has nothing to run.
+    if (std::all_of(atPlace.begin(), atPlace.end(), [](const TCase* c) { return c->Baseline; })) continue;
+    pending.insert(pending.end(), atPlace.begin(), atPlace.end());
+  }
+  const size_t ran = pending.size();
+  while (!pending.empty()) {
+    const size_t count = std::min(pending.size(), kCasesPerBatch);
+    const std::vector<TCase*> batch(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<TCase*> again = RunBatch(batch);
+    again.insert(again.end(), pending.begin() + static_cast<std::ptrdiff_t>(count), pending.end());
+    pending = std::move(again);
   }
 
   // What a case to compare with does at a place is no finding of a payload there; a
