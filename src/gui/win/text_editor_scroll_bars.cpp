@@ -9,7 +9,8 @@ namespace {
 
 using enum TScrollBarPart;
 
-// A held arrow or track repeats after the system's repeat delay, at its repeat rate.
+// A held arrow or track repeats as a held key does: after the system's key-repeat delay, at
+// its key-repeat rate.
 UINT FirstRepeatMs() {
   int delay = 1;  // 0 to 3: a quarter of a second more each
   SystemParametersInfoW(SPI_GETKEYBOARDDELAY, 0, &delay, 0);
