@@ -505,6 +505,8 @@ LRESULT TTextEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
+      // A thumb position sent from outside has the message's 16 bits; the editor's own bars
+      // hand over the whole position.
       HandleScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_GETTEXTLENGTH:

@@ -345,7 +345,6 @@ TEST_F(TextEditorTest, TheScrollBarsTakeTheEdgesOfTheClientAreaAndTheTextTheRest
     ExpectSelection({2, 3}, {2, 3});
   }
   EXPECT_NE(GetFocus(), Window());
-  SetCursorPos(0, 0);
 }
 
 TEST_F(TextEditorTest, ArrowsTrackAndThumbScrollAsTheSystemsBarsDo) {
