@@ -1,6 +1,7 @@
 #include "gui/win/text_editor_scroll_bars.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/win/window.h"
 
