@@ -62,7 +62,7 @@ TTextEditor::TTextEditor(HWND parent) {
               GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
   TWindowArgs args;
   args.ClassName = L"PalvettaTextEditor";
-  args.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPSIBLINGS;
+  args.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS;
   args.ExStyle = WS_EX_CLIENTEDGE;
   args.Owner = parent;
   args.Pos = {0, 0, 0, 0};
@@ -166,18 +166,14 @@ void TTextEditor::MoveCaret(TTextPos to, bool extend, bool keepGoalX) {
 }
 
 int TTextEditor::VisibleLines() const {
-  RECT client = {};
-  GetClientRect(Handle(), &client);
-  return std::max(1, static_cast<int>(client.bottom) / FLineHeight);
+  return std::max(1, static_cast<int>(TextArea().bottom) / FLineHeight);
 }
 
 void TTextEditor::ScrollTo(int topLine, int leftPixel) {
   const int lines = FDocument.Text().LineCount();
   topLine = std::clamp(topLine, 0, std::max(0, lines - VisibleLines()));
-  RECT client = {};
-  GetClientRect(Handle(), &client);
   const int extent = (FDocument.Text().LongestLine() + 1) * FCharWidth;
-  leftPixel = std::clamp(leftPixel, 0, std::max(0, extent - static_cast<int>(client.right) / 2));
+  leftPixel = std::clamp(leftPixel, 0, std::max(0, extent - static_cast<int>(TextArea().right) / 2));
   if (topLine == FTopLine && leftPixel == FLeftPixel) return;
   FTopLine = topLine;
   FLeftPixel = leftPixel;
@@ -192,40 +188,25 @@ void TTextEditor::ScrollCaretIntoView() {
   const int visible = VisibleLines();
   if (caret.Line < top) top = caret.Line;
   if (caret.Line >= top + visible) top = caret.Line - visible + 1;
-  RECT client = {};
-  GetClientRect(Handle(), &client);
   const int x = XOf(caret);
   int left = FLeftPixel;
-  const int width = std::max(1, static_cast<int>(client.right) - 2 * FCharWidth);
+  const int width = std::max(1, static_cast<int>(TextArea().right) - 2 * FCharWidth);
   if (x < left) left = std::max(0, x - width / 4);
   if (x > left + width) left = x - width + width / 4;
   ScrollTo(top, left);
 }
 
 void TTextEditor::UpdateScrollBars() {
-  RECT client = {};
-  GetClientRect(Handle(), &client);
-  SCROLLINFO info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  info.nMax = FDocument.Text().LineCount() - 1;
-  info.nPage = static_cast<UINT>(VisibleLines());
-  info.nPos = FTopLine;
-  SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
-  info.nMax = (FDocument.Text().LongestLine() + 1) * FCharWidth;
-  info.nPage = static_cast<UINT>(std::max(1, static_cast<int>(client.right)));
-  info.nPos = FLeftPixel;
-  SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+  FScrollBars.SetRange(SB_VERT, FDocument.Text().LineCount() - 1, VisibleLines(), FTopLine);
+  FScrollBars.SetRange(SB_HORZ, (FDocument.Text().LongestLine() + 1) * FCharWidth,
+                       std::max(1, static_cast<int>(TextArea().right)), FLeftPixel);
 }
 
-void TTextEditor::HandleScroll(int bar, WORD request) {
-  SCROLLINFO info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_ALL;
-  GetScrollInfo(Handle(), bar, &info);
+void TTextEditor::HandleScroll(int bar, WORD request, int trackPosition) {
+  const TScrollBarGeometry& geometry = FScrollBars.Geometry(bar);
   const bool vertical = bar == SB_VERT;
   const int step = vertical ? 1 : FCharWidth;
-  const int page = std::max(1, static_cast<int>(info.nPage) - (vertical ? 1 : 0));
+  const int page = std::max(1, geometry.Page() - (vertical ? 1 : 0));
   int position = vertical ? FTopLine : FLeftPixel;
   switch (request) {
     case SB_LINEUP: position -= step; break;
@@ -233,10 +214,9 @@ void TTextEditor::HandleScroll(int bar, WORD request) {
     case SB_PAGEUP: position -= page; break;
     case SB_PAGEDOWN: position += page; break;
     case SB_TOP: position = 0; break;
-    case SB_BOTTOM: position = info.nMax; break;
-    // The 32-bit track position: a long text has more lines than the message's 16 bits hold.
+    case SB_BOTTOM: position = geometry.Max(); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_THUMBPOSITION: position = trackPosition; break;
     default: return;
   }
   if (vertical) {
@@ -252,7 +232,10 @@ void TTextEditor::PlaceCaret() {
   // Two pixels wide, between the characters rather than over the next one.
   const int x = XOf(caret) - FLeftPixel - 2;
   const int y = (caret.Line - FTopLine) * FLineHeight;
-  SetCaretPos(x, y);
+  // Out of sight where it would stand over the scroll bars.
+  const RECT& area = TextArea();
+  const bool inside = x + 2 <= area.right && y + FLineHeight <= area.bottom;
+  SetCaretPos(inside ? x : -4, inside ? y : -FLineHeight - 4);
 }
 
 bool TTextEditor::HandleKey(WPARAM key) {
@@ -366,6 +349,7 @@ void TTextEditor::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
   const int y = GET_Y_LPARAM(lParam);
   switch (message) {
     case WM_LBUTTONDOWN: {
+      if (FScrollBars.ButtonDown({x, y})) break;
       SetFocus(Handle());
       const TTextPos at = PositionAt(x, y);
       MoveCaret(at, (wParam & MK_SHIFT) != 0);
@@ -375,18 +359,21 @@ void TTextEditor::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_LBUTTONDBLCLK: {
+      // A second click on a bar is another press of it.
+      if (FScrollBars.ButtonDown({x, y})) break;
       const auto [start, end] = FDocument.WordAt(PositionAt(x, y));
       Select(start, end);
       break;
     }
     case WM_MOUSEMOVE:
-      if (FDragging) {
-        RECT client = {};
-        GetClientRect(Handle(), &client);
-        MoveCaret(PositionAt(x, std::clamp(y, -1, static_cast<int>(client.bottom))), true);
+      if (FScrollBars.Tracking()) {
+        FScrollBars.MouseMove({x, y});
+      } else if (FDragging) {
+        MoveCaret(PositionAt(x, std::clamp(y, -1, static_cast<int>(TextArea().bottom))), true);
       }
       break;
     case WM_LBUTTONUP:
+      FScrollBars.ButtonUp();
       if (FDragging) {
         FDragging = false;
         KillTimer(Handle(), kDragScrollTimer);
@@ -432,10 +419,15 @@ LRESULT TTextEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(Handle(), &paint);
       return 0;
     }
-    case WM_SIZE:
+    case WM_SIZE: {
+      RECT client = {};
+      GetClientRect(Handle(), &client);
+      FScrollBars.Place(client);
       UpdateScrollBars();
       ScrollTo(FTopLine, FLeftPixel);
+      InvalidateRect(Handle(), nullptr, FALSE);
       return 0;
+    }
     case WM_SETFONT:
       FFont = reinterpret_cast<HFONT>(wParam);
       MeasureFont();
@@ -461,7 +453,10 @@ LRESULT TTextEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
-        SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+        POINT at = {};
+        GetCursorPos(&at);
+        ScreenToClient(Handle(), &at);
+        SetCursor(LoadCursorW(nullptr, FScrollBars.Contains(at) ? IDC_ARROW : IDC_IBEAM));
         return TRUE;
       }
       break;
@@ -484,18 +479,18 @@ LRESULT TTextEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       HandleMouse(message, wParam, lParam);
       return 0;
     case WM_CAPTURECHANGED:
+      FScrollBars.CaptureLost();
       FDragging = false;
       KillTimer(Handle(), kDragScrollTimer);
       return 0;
     case WM_TIMER:
+      if (wParam == TEditorScrollBars::kRepeatTimer) FScrollBars.Repeat();
       if (wParam == kDragScrollTimer && FDragging) {
         // A drag above or below the text scrolls it on.
         POINT at = {};
         GetCursorPos(&at);
         ScreenToClient(Handle(), &at);
-        RECT client = {};
-        GetClientRect(Handle(), &client);
-        if (at.y < 0 || at.y >= client.bottom) MoveCaret(PositionAt(at.x, at.y), true);
+        if (at.y < 0 || at.y >= TextArea().bottom) MoveCaret(PositionAt(at.x, at.y), true);
       }
       return 0;
     case WM_MOUSEWHEEL: {
@@ -509,10 +504,10 @@ LRESULT TTextEditor::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_VSCROLL:
-      HandleScroll(SB_VERT, LOWORD(wParam));
-      return 0;
     case WM_HSCROLL:
-      HandleScroll(SB_HORZ, LOWORD(wParam));
+      // A thumb position sent from outside has the message's 16 bits; the editor's own bars
+      // hand over the whole position.
+      HandleScroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(FDocument.Text().Length());

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gui/editor_document.h"
+#include "gui/win/text_editor_scroll_bars.h"
 #include "gui/win/window.h"
 
 namespace palvetta {
@@ -75,9 +76,13 @@ class TTextEditor : public TWindow {
   bool CanPaste() const { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }
 
   int TopLine() const { return FTopLine; }
-  // Lines the client area shows whole (at least one).
+  int LeftPixel() const { return FLeftPixel; }
+  // Lines the text area shows whole (at least one).
   int VisibleLines() const;
   void ScrollTo(int topLine, int leftPixel);
+  // The scroll bars, drawn in the client area; the text has the rest of it.
+  const TEditorScrollBars& ScrollBars() const { return FScrollBars; }
+  const RECT& TextArea() const { return FScrollBars.TextArea(); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -102,7 +107,8 @@ class TTextEditor : public TWindow {
   bool HandleKey(WPARAM key);
   void HandleChar(wchar_t c);
   void HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
-  void HandleScroll(int bar, WORD request);
+  // The track position is the thumb's, for SB_THUMBTRACK and SB_THUMBPOSITION.
+  void HandleScroll(int bar, WORD request, int trackPosition);
   void UpdateScrollBars();
   void ScrollCaretIntoView();
   void PlaceCaret();
@@ -128,6 +134,9 @@ class TTextEditor : public TWindow {
   int FMeasuredLine = -1;
   std::uint64_t FMeasuredVersion = 0;
   std::vector<int> FEdges;
+  TEditorScrollBars FScrollBars{*this, [this](int bar, WORD request, int position) {
+                                  HandleScroll(bar, request, position);
+                                }};
 };
 
 }  // namespace palvetta

@@ -1,5 +1,5 @@
 // The text editor's drawing and measuring: only the lines in view are coloured, measured
-// and drawn, into a bitmap first so that nothing flickers.
+// and drawn, into a bitmap first, with the scroll bars, so that nothing flickers.
 
 #include <algorithm>
 
@@ -137,9 +137,11 @@ void TTextEditor::Paint(HDC target, const RECT& area) {
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
   const int lines = FDocument.Text().LineCount();
   const int first = FTopLine + std::max(0, static_cast<int>(area.top)) / FLineHeight;
-  const int last = std::min(lines - 1, FTopLine + (static_cast<int>(area.bottom) - 1) / FLineHeight);
+  const int bottom = std::min(static_cast<int>(area.bottom), static_cast<int>(TextArea().bottom));
+  const int last = std::min(lines - 1, FTopLine + (bottom - 1) / FLineHeight);
   for (int line = first; line <= last; ++line)
-    PaintLine(dc, line, (line - FTopLine) * FLineHeight, client.right);
+    PaintLine(dc, line, (line - FTopLine) * FLineHeight, TextArea().right);
+  FScrollBars.Paint(dc);
   BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc,
          area.left, area.top, SRCCOPY);
   SelectObject(dc, oldFont);

@@ -51,6 +51,29 @@ class TextEditorTest : public ::testing::Test {
     const POINT point = PointOf(at);
     SendMessageW(Window(), message, keys, MAKELPARAM(point.x, point.y));
   }
+  // Client points on the bars, found from the system's metrics alone: the vertical bar along
+  // the right edge and the horizontal one along the bottom, each as wide as the system's,
+  // each arrow as long as its bar is wide.
+  RECT Client() const {
+    RECT client = {};
+    GetClientRect(Window(), &client);
+    return client;
+  }
+  static int BarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+  static int BarHeight() { return GetSystemMetrics(SM_CYHSCROLL); }
+  int VerticalLength() const { return Client().bottom - BarHeight(); }
+  int HorizontalLength() const { return Client().right - BarWidth(); }
+  POINT OnVertical(int along) const { return {Client().right - BarWidth() / 2, along}; }
+  POINT OnHorizontal(int along) const { return {along, Client().bottom - BarHeight() / 2}; }
+  POINT DownArrow() const { return OnVertical(VerticalLength() - BarWidth() / 2); }
+  POINT UpArrow() const { return OnVertical(BarWidth() / 2); }
+  void Send(UINT message, POINT at, WPARAM keys = 0) {
+    SendMessageW(Window(), message, keys, MAKELPARAM(at.x, at.y));
+  }
+  void Click(POINT at) {
+    Send(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    Send(WM_LBUTTONUP, at);
+  }
   void ExpectSelection(TTextPos anchor, TTextPos caret) {
     EXPECT_EQ(Editor.Document().Selection().Anchor, anchor);
     EXPECT_EQ(Editor.Document().Selection().Caret, caret);
@@ -237,12 +260,9 @@ TEST_F(TextEditorTest, ColoursOnlyTheLinesDrawnAndScrollsThroughALongText) {
   EXPECT_TRUE(Editor.IsColoured(kLines - 1));
   EXPECT_FALSE(Editor.IsColoured(kLines / 2));
   EXPECT_LE(asked, 2 * (visible + 1));
-  SCROLLINFO info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_POS | SIF_RANGE;
-  GetScrollInfo(Window(), SB_VERT, &info);
-  EXPECT_EQ(info.nPos, Editor.TopLine());
-  EXPECT_EQ(info.nMax, kLines);
+  const TScrollBarGeometry& bar = Editor.ScrollBars().Geometry(SB_VERT);
+  EXPECT_EQ(bar.Position(), Editor.TopLine());
+  EXPECT_EQ(bar.Max(), kLines);
 
   SendMessageW(Window(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   UINT lines = 3;
@@ -282,6 +302,151 @@ TEST_F(TextEditorTest, TheSelectionIsDrawnInItsColours) {
   EXPECT_EQ(image.At(beforeFirst.x, beforeFirst.y), colours.Background);
   EXPECT_EQ(image.At(inSecond.x, inSecond.y), colours.SelectionBackground);
   EXPECT_EQ(image.At(afterSecond.x, afterSecond.y), colours.Background);
+}
+
+std::u16string Lines(int count, std::u16string_view line) {
+  std::u16string text;
+  for (int i = 0; i < count; ++i) (text += line) += u"\r\n";
+  return text;
+}
+
+// The bars are drawn inside the client area, beside the text and not over it, in the
+// system's colours; a press on them is theirs and never the text's.
+TEST_F(TextEditorTest, TheScrollBarsTakeTheEdgesOfTheClientAreaAndTheTextTheRest) {
+  const TTextEditorColours colours = {RGB(250, 250, 240), RGB(10, 10, 10), RGB(0, 90, 200),
+                                      RGB(255, 255, 255)};
+  Editor.SetColours(colours);
+  Editor.Load(Lines(1000, u"REM line") + std::u16string(300, u'x'));
+  UpdateWindow(Window());
+  const RECT client = Client();
+  const RECT text = {0, 0, client.right - BarWidth(), client.bottom - BarHeight()};
+  EXPECT_TRUE(EqualRect(&Editor.TextArea(), &text));
+  // What a line's height makes of the text area, not of the whole client area.
+  const int lineHeight = HIWORD(SendMessageW(Window(), EM_POSFROMCHAR,
+                                             Editor.Document().Text().OffsetOf({1, 0}), 0));
+  EXPECT_EQ(Editor.VisibleLines(), text.bottom / lineHeight);
+
+  const TRgbImage image = CaptureClient(Window());
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF thumb = GetSysColor(COLOR_BTNSHADOW);
+  ASSERT_NE(face, thumb);
+  EXPECT_EQ(image.At(client.right - 1, client.bottom - 1), face);              // the corner box
+  EXPECT_EQ(image.At(OnVertical(BarWidth() + 2).x, BarWidth() + 2), thumb);    // the thumb at the top
+  EXPECT_EQ(image.At(OnVertical(0).x, VerticalLength() - BarWidth() - 2), face);  // the track below it
+  EXPECT_EQ(image.At(BarHeight() + 2, OnHorizontal(0).y), thumb);              // the thumb at the left
+  EXPECT_EQ(image.At(text.right - 1, text.bottom - 1), colours.Background);
+
+  // Neither the caret moves nor the focus comes, wherever the bars are pressed.
+  SetCaret({2, 3});
+  SetFocus(nullptr);
+  for (const POINT at : {UpArrow(), OnVertical(BarWidth() + 2), OnHorizontal(HorizontalLength() / 2),
+                         POINT{client.right - 2, client.bottom - 2}}) {
+    Click(at);
+    ExpectSelection({2, 3}, {2, 3});
+  }
+  EXPECT_NE(GetFocus(), Window());
+}
+
+TEST_F(TextEditorTest, ArrowsTrackAndThumbScrollAsTheSystemsBarsDo) {
+  constexpr int kLines = 1000;
+  Editor.Load(Lines(kLines, u"REM line") + std::u16string(300, u'x'));
+  const int visible = Editor.VisibleLines();
+  const int lastTop = kLines + 1 - visible;
+
+  Click(DownArrow());
+  EXPECT_EQ(Editor.TopLine(), 1);
+  Click(UpArrow());
+  EXPECT_EQ(Editor.TopLine(), 0);
+  // The track pages toward the click by a page less a line, either way.
+  Click(OnVertical(VerticalLength() - BarWidth() - 3));
+  EXPECT_EQ(Editor.TopLine(), visible - 1);
+  Click(OnVertical(BarWidth() + 1));
+  EXPECT_EQ(Editor.TopLine(), 0);
+
+  // The thumb, at the top, dragged to the bar's end shows the last line; the text follows
+  // the drag, goes back where it was while the pointer is far from the bar, and stays where
+  // the button goes up.
+  const POINT thumb = OnVertical(BarWidth() + 2);
+  Send(WM_LBUTTONDOWN, thumb, MK_LBUTTON);
+  Send(WM_MOUSEMOVE, OnVertical(VerticalLength() / 2), MK_LBUTTON);
+  const int halfway = Editor.TopLine();
+  EXPECT_GT(halfway, lastTop / 3);
+  EXPECT_LT(halfway, 2 * lastTop / 3);
+  Send(WM_MOUSEMOVE, OnVertical(VerticalLength()), MK_LBUTTON);
+  EXPECT_EQ(Editor.TopLine(), lastTop);
+  Send(WM_MOUSEMOVE, {thumb.x - 20 * BarWidth(), VerticalLength()}, MK_LBUTTON);
+  EXPECT_EQ(Editor.TopLine(), 0);
+  Send(WM_MOUSEMOVE, {thumb.x + BarWidth(), VerticalLength() + BarWidth()}, MK_LBUTTON);
+  EXPECT_EQ(Editor.TopLine(), lastTop);
+  Send(WM_MOUSEMOVE, {thumb.x, VerticalLength() + 10 * BarWidth()}, MK_LBUTTON);
+  EXPECT_EQ(Editor.TopLine(), 0);
+  Send(WM_MOUSEMOVE, OnVertical(VerticalLength()), MK_LBUTTON);
+  Send(WM_LBUTTONUP, OnVertical(VerticalLength()));
+  EXPECT_EQ(Editor.TopLine(), lastTop);
+  EXPECT_EQ(GetCapture(), nullptr);
+  Send(WM_MOUSEMOVE, OnVertical(0));
+  EXPECT_EQ(Editor.TopLine(), lastTop);
+  EXPECT_EQ(SendMessageW(Window(), EM_GETFIRSTVISIBLELINE, 0, 0), lastTop);
+
+  // Sideways: the arrows move a few pixels, the thumb to the end shows the long line's end.
+  Click(OnHorizontal(HorizontalLength() - BarHeight() / 2));
+  const int step = Editor.LeftPixel();
+  EXPECT_GT(step, 0);
+  EXPECT_LT(step, 20);
+  Click(OnHorizontal(BarHeight() / 2));
+  EXPECT_EQ(Editor.LeftPixel(), 0);
+  Send(WM_LBUTTONDOWN, OnHorizontal(BarHeight() + 2), MK_LBUTTON);
+  Send(WM_MOUSEMOVE, OnHorizontal(HorizontalLength()), MK_LBUTTON);
+  Send(WM_LBUTTONUP, OnHorizontal(HorizontalLength()));
+  const std::size_t lineEnd = Editor.Document().Text().OffsetOf({kLines, 300});
+  const int endX = LOWORD(SendMessageW(Window(), EM_POSFROMCHAR, lineEnd, 0));
+  EXPECT_LE(endX, Editor.TextArea().right);
+  EXPECT_GT(endX, Editor.TextArea().right - 2 * step);
+}
+
+// Held down, an arrow repeats after a delay while the pointer stays on it, and stops when
+// the button goes up.
+TEST_F(TextEditorTest, AHeldArrowRepeatsUntilTheButtonGoesUp) {
+  Editor.Load(Lines(1000, u"REM line"));
+  POINT screen = DownArrow();
+  ClientToScreen(Window(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  Send(WM_LBUTTONDOWN, DownArrow(), MK_LBUTTON);
+  EXPECT_EQ(Editor.TopLine(), 1);
+  const auto dispatch = [] {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    return true;
+  };
+  EXPECT_TRUE(PumpWith(dispatch, [&] { return Editor.TopLine() >= 4; }));
+  Send(WM_LBUTTONUP, DownArrow());
+  const int stopped = Editor.TopLine();
+  const DWORD until = GetTickCount() + 1200;
+  PumpWith(dispatch, [&] { return GetTickCount() > until; });
+  EXPECT_EQ(Editor.TopLine(), stopped);
+  SetCursorPos(0, 0);
+}
+
+// With all in view the bars show disabled: no thumb, and a press scrolls nothing.
+TEST_F(TextEditorTest, BarsWithNothingToScrollAreInert) {
+  Editor.Load(u"@echo off\r\ncopy a b\r\n");
+  SetCaret({1, 2});
+  UpdateWindow(Window());
+  EXPECT_FALSE(Editor.ScrollBars().Geometry(SB_VERT).Enabled());
+  EXPECT_FALSE(Editor.ScrollBars().Geometry(SB_HORZ).Enabled());
+  const TRgbImage image = CaptureClient(Window());
+  EXPECT_EQ(image.At(OnVertical(0).x, BarWidth() + 4), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(image.At(BarHeight() + 4, OnHorizontal(0).y), GetSysColor(COLOR_BTNFACE));
+  for (const POINT at : {DownArrow(), UpArrow(), OnVertical(VerticalLength() / 2),
+                         OnHorizontal(HorizontalLength() - 2), OnHorizontal(HorizontalLength() / 2)}) {
+    Send(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, {at.x + 5, at.y + 5}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, at);
+    EXPECT_EQ(Editor.TopLine(), 0);
+    EXPECT_EQ(Editor.LeftPixel(), 0);
+    ExpectSelection({1, 2}, {1, 2});
+  }
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 }  // namespace
