@@ -209,7 +209,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Makes and shows the main window and waits for its first activation to finish.
-  TfrmMain& Start(const std::string& projectToOpen = "") {
+  // The window Start shows, made but not shown yet.
+  TfrmMain& Make(const std::string& projectToOpen = "") {
     TMainWindowOptions options;
     options.Settings = &Store;
     options.AppDataFolder = [folder = PathToUtf8(Folder / "AppData")] { return folder; };
@@ -219,6 +220,11 @@ class MainWindowTest : public ::testing::Test {
     options.Environment = Environment;
     options.Appearance = Appearance;
     Window = std::make_unique<TfrmMain>(options);
+    return *Window;
+  }
+
+  TfrmMain& Start(const std::string& projectToOpen = "") {
+    Make(projectToOpen);
     Window->Show(SW_SHOWNORMAL);
     SetForegroundWindow(Window->Handle());
     EXPECT_TRUE(PumpUntil(*Window, [this] {
@@ -442,12 +448,7 @@ LRESULT CALLBACK CountFramePaints(HWND window, UINT message, WPARAM wParam, LPAR
 // A shown tree repaints its frame whenever a scroll bar comes or goes: as it fills, as it
 // widens, and (under Wine, with its rows just narrower than it) at every paint.
 TEST_F(MainWindowTest, ThePalettePaintsItsFrameOnceAtStartAndOncePerRepaint) {
-  TMainWindowOptions options;
-  options.Settings = &Store;
-  options.AppDataFolder = [folder = PathToUtf8(Folder / "AppData")] { return folder; };
-  options.QuitWhenClosed = false;
-  options.Environment = Environment;
-  Window = std::make_unique<TfrmMain>(options);
+  Make();
   const HWND tree = Window->Palette().Handle();
   int framePaints = 0;
   ASSERT_TRUE(SetWindowSubclass(tree, &CountFramePaints, 1, reinterpret_cast<DWORD_PTR>(&framePaints)));
@@ -489,12 +490,7 @@ LRESULT CALLBACK CountPaintsAndTexts(HWND window, UINT message, WPARAM wParam, L
 // run, so the palette's fields are not widened after they showed.)
 TEST_F(MainWindowTest, EveryControlPaintsOnceFromShowingUntilIdle) {
   Store.WriteInteger("Window", "TaskListWidth", 260);
-  TMainWindowOptions options;
-  options.Settings = &Store;
-  options.AppDataFolder = [folder = PathToUtf8(Folder / "AppData")] { return folder; };
-  options.QuitWhenClosed = false;
-  options.Environment = Environment;
-  Window = std::make_unique<TfrmMain>(options);
+  Make();
   std::vector<HWND> windows = {Window->Handle()};
   EnumChildWindows(
       Window->Handle(),
