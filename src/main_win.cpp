@@ -17,6 +17,7 @@
 #include "crash/dialog/win/maker_label.h"
 #include "editors/editor_spec.h"
 #include "editors/win/item_editor_dialogs.h"
+#include "editors/win/item_editors_on_demand.h"
 #include "gui/appearance.h"
 #include "gui/win/action_binding.h"
 #include "gui/win/escaped_exceptions.h"
@@ -64,7 +65,10 @@ int Run(int showCommand) {
   openWindows.FontSizeChanged(appearance.GetFontSize());
   const TFormEnvironment environment{ProgramFolder() + "palvetta.chm", &painter, &openWindows};
 
-  TItemEditorDialogs editors(AllEditorSpecs(&ProcessEnvironmentHas), environment);
+  TItemEditorsOnDemand editors([environment] {
+    return std::make_unique<TItemEditorDialogs>(AllEditorSpecs(&ProcessEnvironmentHas),
+                                                environment);
+  });
 
   TMainWindowOptions options;
   options.Settings = &settings;

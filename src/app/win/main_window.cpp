@@ -361,7 +361,9 @@ std::string TfrmMain::StatusText() const {
 
 void TfrmMain::UpdateCaption() {
   const std::string name = FApp->FileName.empty() ? "Untitled.kwj" : FApp->FileName;
-  SetWindowTextUtf8(Handle(), "Palvetta v." + GetAppVersion(false) + " - " + name);
+  const std::string caption = "Palvetta v." + GetAppVersion(false) + " - " + name;
+  // Setting a caption repaints it at once, even the same one.
+  if (WindowText(Handle()) != caption) SetWindowTextUtf8(Handle(), caption);
 }
 
 void TfrmMain::RebuildList() {
@@ -440,6 +442,9 @@ void TfrmMain::FirstActivation() {
   }
   const std::string& project = FOptions.ProjectToOpen;
   if (project.empty() || !IsExistingFile(project) || !OpenProject(project)) NewProject();
+  // The tool bars show the actions' states from their first paint, which comes next,
+  // instead of painting again when the program is first idle.
+  FBinding.OnIdle();
 }
 
 bool TfrmMain::CanClose() {

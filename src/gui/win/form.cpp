@@ -159,8 +159,10 @@ void TForm::RestorePlacement(const TSettingsStore& store, std::string_view secti
     SetBounds(result.Bounds);
     return;
   }
-  SetBounds(result.Moved);
+  // Only a form that takes the target monitor's DPI goes there first, for the system to
+  // tell it that DPI; any other goes to its bounds in one step, each step a layout.
   if (result.DpiChange) {
+    SetBounds(result.Moved);
     RECT suggested = {result.DpiChange->Suggested.Left, result.DpiChange->Suggested.Top,
                       result.DpiChange->Suggested.Right(), result.DpiChange->Suggested.Bottom()};
     const auto dpi = static_cast<WORD>(result.DpiChange->NewDpi);

@@ -97,9 +97,14 @@ void TThemePainter::ColorChildren(HWND window) const {
           TreeView_SetTextColor(child, colors[1]);
         } else if (IsClass(child, STATUSCLASSNAMEW)) {
           // Visual styles would paint over the colour: the bar drops them while it has one.
+          // Only a change is passed on: the bar takes up its theme anew each time, which
+          // costs Wine a good part of its paint.
           const bool own = colors[2] != CLR_DEFAULT;
-          SetWindowTheme(child, own ? L"" : nullptr, own ? L"" : nullptr);
-          SendMessageW(child, SB_SETBKCOLOR, 0, static_cast<LPARAM>(colors[2]));
+          const auto previous = static_cast<COLORREF>(
+              SendMessageW(child, SB_SETBKCOLOR, 0, static_cast<LPARAM>(colors[2])));
+          if (own != (previous != CLR_DEFAULT)) {
+            SetWindowTheme(child, own ? L"" : nullptr, own ? L"" : nullptr);
+          }
         }
         return TRUE;
       },

@@ -209,7 +209,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Makes and shows the main window and waits for its first activation to finish.
-  TfrmMain& Start(const std::string& projectToOpen = "") {
+  // The window Start shows, made but not shown yet.
+  TfrmMain& Make(const std::string& projectToOpen = "") {
     TMainWindowOptions options;
     options.Settings = &Store;
     options.AppDataFolder = [folder = PathToUtf8(Folder / "AppData")] { return folder; };
@@ -219,6 +220,11 @@ class MainWindowTest : public ::testing::Test {
     options.Environment = Environment;
     options.Appearance = Appearance;
     Window = std::make_unique<TfrmMain>(options);
+    return *Window;
+  }
+
+  TfrmMain& Start(const std::string& projectToOpen = "") {
+    Make(projectToOpen);
     Window->Show(SW_SHOWNORMAL);
     SetForegroundWindow(Window->Handle());
     EXPECT_TRUE(PumpUntil(*Window, [this] {
@@ -442,12 +448,7 @@ LRESULT CALLBACK CountFramePaints(HWND window, UINT message, WPARAM wParam, LPAR
 // A shown tree repaints its frame whenever a scroll bar comes or goes: as it fills, as it
 // widens, and (under Wine, with its rows just narrower than it) at every paint.
 TEST_F(MainWindowTest, ThePalettePaintsItsFrameOnceAtStartAndOncePerRepaint) {
-  TMainWindowOptions options;
-  options.Settings = &Store;
-  options.AppDataFolder = [folder = PathToUtf8(Folder / "AppData")] { return folder; };
-  options.QuitWhenClosed = false;
-  options.Environment = Environment;
-  Window = std::make_unique<TfrmMain>(options);
+  Make();
   const HWND tree = Window->Palette().Handle();
   int framePaints = 0;
   ASSERT_TRUE(SetWindowSubclass(tree, &CountFramePaints, 1, reinterpret_cast<DWORD_PTR>(&framePaints)));
@@ -469,6 +470,55 @@ TEST_F(MainWindowTest, ThePalettePaintsItsFrameOnceAtStartAndOncePerRepaint) {
   const LONG_PTR style = GetWindowLongPtrW(tree, GWL_STYLE);
   EXPECT_TRUE(style & WS_VSCROLL);
   EXPECT_FALSE(style & WS_HSCROLL);
+}
+
+// Per window, how often it painted and how often its text was set.
+using TPaintCounts = std::map<std::pair<HWND, UINT>, int>;
+
+LRESULT CALLBACK CountPaintsAndTexts(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR counts) {
+  if (message == WM_PAINT || message == WM_SETTEXT) {
+    ++(*reinterpret_cast<TPaintCounts*>(counts))[{window, message}];
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Each paint of a themed control costs the start its time: from showing until the
+// program is idle the window and every control in it paint once, the tool bars with
+// the actions' states already applied, and the caption is not set again to what it
+// shows. (As at every start but the first: the palette has its width from the last
+// run, so the palette's fields are not widened after they showed.)
+TEST_F(MainWindowTest, EveryControlPaintsOnceFromShowingUntilIdle) {
+  Store.WriteInteger("Window", "TaskListWidth", 260);
+  Make();
+  std::vector<HWND> windows = {Window->Handle()};
+  EnumChildWindows(
+      Window->Handle(),
+      [](HWND child, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  TPaintCounts counts;
+  for (HWND window : windows) {
+    ASSERT_TRUE(SetWindowSubclass(window, &CountPaintsAndTexts, 2,
+                                  reinterpret_cast<DWORD_PTR>(&counts)));
+  }
+  Window->Show(SW_SHOWNORMAL);
+  SetForegroundWindow(Window->Handle());
+  ASSERT_TRUE(PumpUntil(*Window, [this] {
+    return Window->Activated() && !Window->Palette().Texts().empty();
+  }));
+  Pump(*Window);
+  Pump(*Window);
+  for (HWND window : windows) RemoveWindowSubclass(window, &CountPaintsAndTexts, 2);
+  for (HWND window : windows) {
+    if (!IsWindowVisible(window)) continue;
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    EXPECT_EQ((counts[{window, WM_PAINT}]), 1) << Narrow(name) << " #" << GetDlgCtrlID(window);
+  }
+  EXPECT_EQ((counts[{Window->Handle(), WM_SETTEXT}]), 0) << "the caption was set again";
 }
 
 TEST_F(MainWindowTest, APaletteNarrowerThanItsRowsScrollsSideways) {

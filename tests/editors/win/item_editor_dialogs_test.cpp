@@ -1,4 +1,5 @@
 #include "editors/win/item_editor_dialogs.h"
+#include "editors/win/item_editors_on_demand.h"
 
 #include <gtest/gtest.h>
 
@@ -399,6 +400,30 @@ TEST_F(ItemEditorDialogsTest, AScreenshotOfEveryDialog) {
       d.Cancel();
     });
   }
+}
+
+// The dialogs are made at the first edit, once, and then edit as if made at the start.
+TEST_F(ItemEditorDialogsTest, EditorsOnDemandAreMadeAtTheFirstEditOnly) {
+  int made = 0;
+  int shown = 0;
+  TItemEditorsOnDemand editors([&] {
+    ++made;
+    auto dialogs = std::make_unique<TItemEditorDialogs>(Specs);
+    dialogs->OnShown = [&shown](TDialog& d) {
+      ++shown;
+      d.Cancel();
+    };
+    return dialogs;
+  });
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(editors.Made(), nullptr);
+  TProject project;
+  auto& comment = project.Add<TREMItem>();
+  EXPECT_FALSE(editors.Edit(comment, Owner.Handle(), 0));
+  EXPECT_FALSE(editors.Edit(comment, Owner.Handle(), 0));
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(shown, 2);
+  EXPECT_NE(editors.Made(), nullptr);
 }
 
 }  // namespace

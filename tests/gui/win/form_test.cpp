@@ -82,8 +82,17 @@ TEST_F(FormTest, PlacementRoundTripsThroughTheSettings) {
   EXPECT_FALSE(Store.ReadBool("Sample", "Maximized", true));
 
   TSampleForm restored;
+  int moves = 0;
+  ASSERT_TRUE(SetWindowSubclass(
+      restored.Handle(),
+      [](HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+        if (message == WM_WINDOWPOSCHANGED) ++*reinterpret_cast<int*>(count);
+        return DefSubclassProc(window, message, wParam, lParam);
+      },
+      1, reinterpret_cast<DWORD_PTR>(&moves)));
   restored.RestorePlacement(Store, "Sample");
   EXPECT_EQ(BoundsOf(restored.Handle()), place);
+  EXPECT_EQ(moves, 1) << "on the same monitor the form takes its place in one step";
   EXPECT_FALSE(IsWindowVisible(restored.Handle())) << "restoring must not show the form";
 }
 

@@ -193,6 +193,42 @@ TEST_F(ThemePainterTest, ListViewsTakeTheControlColours) {
   }
 }
 
+// A status bar drops its visual styles while it has a colour of its own and takes them
+// up again with the system's colours; each change of its theme data makes Wine load the
+// bar's theme anew, so a colour that stays leaves the theme alone.
+TEST_F(ThemePainterTest, AStatusBarChangesItsVisualStylesOnlyWithItsOwnColour) {
+  TPlainWindow window(Painter);
+  TControlArgs args;
+  args.Parent = window.Handle();
+  args.ClassName = STATUSCLASSNAMEW;
+  const HWND status = CreateControl(args);
+  int themeChanges = 0;
+  const SUBCLASSPROC countThemeChanges = [](HWND bar, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR count) {
+    if (message == WM_THEMECHANGED) ++*reinterpret_cast<int*>(count);
+    return DefSubclassProc(bar, message, wParam, lParam);
+  };
+  ASSERT_TRUE(SetWindowSubclass(status, countThemeChanges, 1,
+                                reinterpret_cast<DWORD_PTR>(&themeChanges)));
+  Painter.Register(window.Handle());
+  ShowWindow(window.Handle(), SW_SHOWNA);
+  EXPECT_EQ(themeChanges, 0) << "the system's colours, as the bar started";
+  // (Dropping the styles is not checked: Wine refuses the empty theme name.)
+  const struct {
+    const char* Theme;
+    int Changes;  // of its theme data; -1: not checked
+  } steps[] = {{"Default", 0}, {"Light", -1}, {"Light", 0}, {"Cyan Night", 1}, {"Default", 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Theme);
+    themeChanges = 0;
+    ASSERT_TRUE(Painter.SwitchTo(*FindThemeRow(step.Theme)));
+    if (step.Changes >= 0) {
+      EXPECT_EQ(themeChanges, step.Changes);
+    }
+  }
+  RemoveWindowSubclass(status, countThemeChanges, 1);
+}
+
 // A point inside the control's client area, away from the caret and text at its left.
 POINT InsideOf(HWND control, HWND dialog) {
   RECT client = {};
