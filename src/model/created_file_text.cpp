@@ -15,17 +15,13 @@ bool KeepsAscii(const ICodePage& codePage) {
   return codePage.FromUtf8(ascii) == ascii;
 }
 
-// The entry with every CR, LF and CRLF written as CRLF, and a CRLF after it: the runs
+// The entry with every CR, LF and CRLF written as CRLF, and a CRLF after it: the lines
 // between line breaks are copied whole.
 void AppendEntry(std::string& out, std::string_view entry) {
-  for (size_t i = 0; i < entry.size();) {
-    const size_t lineBreak = FindLineBreak(entry, i);
-    out.append(entry.data() + i, lineBreak - i);
-    if (lineBreak == entry.size()) break;
+  ForEachLineExtent(entry, [&](const TLineExtent& line) {
+    out.append(entry.data() + line.Start, line.Length);
     out += "\r\n";
-    i = lineBreak + (entry[lineBreak] == '\r' && lineBreak + 1 < entry.size() && entry[lineBreak + 1] == '\n' ? 2 : 1);
-  }
-  out += "\r\n";
+  });
 }
 
 }  // namespace
