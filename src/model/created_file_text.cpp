@@ -15,12 +15,18 @@ bool KeepsAscii(const ICodePage& codePage) {
   return codePage.FromUtf8(ascii) == ascii;
 }
 
-// The entry with every CR, LF and CRLF written as CRLF, and a CRLF after it: the lines
-// between line breaks are copied whole.
+// The entry with every CR, LF and CRLF written as CRLF, and a CRLF after it. Lines that
+// end in CRLF already, nearly all, are copied together with their breaks: an entry costs
+// one copy, not one per line, and no library call for a two-character break.
 void AppendEntry(std::string& out, std::string_view entry) {
+  size_t copyFrom = 0;
   ForEachLineExtent(entry, [&](const TLineExtent& line) {
-    out.append(entry.data() + line.Start, line.Length);
-    out += "\r\n";
+    const size_t end = line.Start + line.Length;
+    if (end + 1 < entry.size() && entry[end] == '\r' && entry[end + 1] == '\n') return;
+    out.append(entry.data() + copyFrom, end - copyFrom);
+    out.push_back('\r');
+    out.push_back('\n');
+    copyFrom = end + 1;
   });
 }
 
