@@ -211,6 +211,9 @@ struct TBatchGenerator::Run {
   std::string Replaced;
   std::string Redirected;
   std::string QuotedTarget;
+  // What the quoting rules leave out of the item asked for its text; one collector for
+  // the run, emptied for each item.
+  TLeftOutCharacters LeftOut;
 
   ~Run() {
     for (auto* item : Hooked) item->SetGenerationHooks(nullptr);
@@ -307,7 +310,7 @@ void TBatchGenerator::AddItemText(Run& run, TCustomProjectItem& item, bool inSub
   item.SetGenerationHooks(this);
   run.Hooked.push_back(&item);
   run.Current = &item;
-  TLeftOutCharacters leftOut;
+  run.LeftOut.Clear();
   std::string batchText = item.GetBatchText();
   run.Current = nullptr;
   TrimRightInPlace(batchText);
@@ -331,7 +334,7 @@ void TBatchGenerator::AddItemText(Run& run, TCustomProjectItem& item, bool inSub
     text = run.Redirected;
   }
   NoteLostCharacters(item, text);
-  NoteLeftOutCharacters(item, leftOut.Characters());
+  NoteLeftOutCharacters(item, run.LeftOut.Characters());
   lines.Add(text);
 }
 
