@@ -70,7 +70,15 @@ class TXmlParser {
 
   bool AtEnd() const { return FPos >= FText.size(); }
   char Peek() const { return FText[FPos]; }
-  bool LookingAt(std::string_view s) const { return FText.substr(FPos).starts_with(s); }
+  // A plain loop, mostly over after the first or second character: a library call would
+  // be made several times at every tag.
+  bool LookingAt(std::string_view s) const {
+    if (FPos > FText.size() || FText.size() - FPos < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (FText[FPos + i] != s[i]) return false;
+    }
+    return true;
+  }
   void SkipSpace() {
     while (!AtEnd() && IsSpace(Peek())) ++FPos;
   }

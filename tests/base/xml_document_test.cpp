@@ -185,14 +185,17 @@ TEST(XmlReader, TextsAndValuesOfSeveralPiecesJoinInOrder) {
     const TXmlDocument whole = ParseXmlDocument(file);
     EXPECT_EQ(whole.Root().FindChild("items")->FindChild("item")->FindChild("T")->Text(), c.text);
     std::string taken = "(none)";
-    ReadXmlDocument(file, [&](auto&, auto&, const TXmlElement& item) { taken = item.FindChild("T")->Text(); });
+    ReadXmlDocument(file, [&](auto&, auto&, const TXmlElement& item) {
+      taken = item.FindChild("T")->Text();
+    });
     EXPECT_EQ(taken, c.text);
   }
   const Case values[] = {{"plain", "plain"}, {"", ""}, {"a&amp;b&quot;", "a&b\""}, {"\"q\"", "\"q\""}};
   for (const Case& c : values) {
     SCOPED_TRACE(c.content);
     const std::string file = std::string("<r><items><item v='") + c.content + "'/></items></r>";
-    EXPECT_EQ(*ParseXmlDocument(file).Root().FindChild("items")->FindChild("item")->FindAttribute("v"), c.text);
+    const TXmlDocument whole = ParseXmlDocument(file);
+    EXPECT_EQ(*whole.Root().FindChild("items")->FindChild("item")->FindAttribute("v"), c.text);
     std::string taken = "(none)";
     ReadXmlDocument(file, [&](auto&, auto&, const TXmlElement& item) { taken = *item.FindAttribute("v"); });
     EXPECT_EQ(taken, c.text);
