@@ -73,13 +73,10 @@ std::string LinesText(const TStrings& lines) {
 std::string ReplaceLineBreaks(std::string_view text, std::string_view replacement) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const size_t lineBreak = FindLineBreak(text, i);
-    out.append(text.substr(i, lineBreak - i));
-    if (lineBreak == text.size()) break;
-    out += replacement;
-    i = lineBreak + (text[lineBreak] == '\r' && lineBreak + 1 < text.size() && text[lineBreak + 1] == '\n' ? 2 : 1);
-  }
+  ForEachLineExtent(text, [&](const TLineExtent& line) {
+    if (line.Start > 0) out += replacement;  // before every line but the first
+    out.append(text.substr(line.Start, line.Length));
+  });
   return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/line_extents.h"
+
 namespace palvetta {
 
 using TStrings = std::vector<std::string>;
@@ -26,14 +28,9 @@ TStrings SplitLines(std::string_view text);
 // Calls visit(line) with each line of SplitLines, where it stands in the text.
 template <class TVisit>
 void ForEachLine(std::string_view text, TVisit&& visit) {
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    visit(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) visit(text.substr(start));
+  ForEachLineExtent(text, [&](const TLineExtent& line) {
+    if (!line.EmptyTail) visit(text.substr(line.Start, line.Length));
+  });
 }
 // The lines joined by the separator, with no separator after the last.
 std::string JoinWith(const TStrings& lines, std::string_view separator);

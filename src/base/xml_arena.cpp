@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace palvetta {
 namespace {
@@ -43,6 +44,11 @@ void TXmlArena::Reset() {
 
 std::string_view TXmlArena::Store(std::string_view text) {
   if (text.empty()) return {};
+  const std::less_equal<const char*> notAfter;
+  if (notAfter(FSource.data(), text.data()) &&
+      notAfter(text.data() + text.size(), FSource.data() + FSource.size())) {
+    return text;
+  }
   auto* const copy = static_cast<char*>(Allocate(text.size(), 1));
   std::memcpy(copy, text.data(), text.size());
   return {copy, text.size()};

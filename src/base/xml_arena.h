@@ -20,8 +20,12 @@ class TXmlArena {
   TXmlArena(const TXmlArena&) = delete;
   TXmlArena& operator=(const TXmlArena&) = delete;
 
-  // A copy of the text that lives as long as the arena, or until Reset.
+  // A copy of the text that lives as long as the arena, or until Reset; a text within
+  // the borrowed source is not copied but kept where it stands.
   std::string_view Store(std::string_view text);
+  // For an arena whose parts are all gone before the source is: the parts of a document
+  // read one at a time keep their names and texts in the bytes they were read from.
+  void Borrow(std::string_view source) { FSource = source; }
 
   // Gives back everything made so far, keeping the newest block for what comes next: an
   // arena that holds one part of a document at a time stays the size of the largest.
@@ -37,6 +41,7 @@ class TXmlArena {
  private:
   void* Allocate(size_t size, size_t alignment);
 
+  std::string_view FSource;
   std::vector<std::unique_ptr<std::byte[]>> FBlocks;
   std::byte* FFree = nullptr;  // the unused rest of the newest block
   size_t FFreeSize = 0;

@@ -49,7 +49,9 @@ std::string LineAndColumn(std::string_view text, size_t position) {
 class TXmlParser {
  public:
   // With `take`, the elements inside the root's children go to it one by one.
-  TXmlParser(std::string_view text, const TXmlElementSink* take) : FText(text), FTake(take) {}
+  TXmlParser(std::string_view text, const TXmlElementSink* take) : FText(text), FTake(take) {
+    FTakenArena.Borrow(text);
+  }
 
   TXmlDocument Document() {
     SkipMisc();
@@ -68,7 +70,15 @@ class TXmlParser {
 
   bool AtEnd() const { return FPos >= FText.size(); }
   char Peek() const { return FText[FPos]; }
-  bool LookingAt(std::string_view s) const { return FText.substr(FPos).starts_with(s); }
+  // A plain loop, mostly over after the first or second character: a library call would
+  // be made several times at every tag.
+  bool LookingAt(std::string_view s) const {
+    if (FPos > FText.size() || FText.size() - FPos < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (FText[FPos + i] != s[i]) return false;
+    }
+    return true;
+  }
   void SkipSpace() {
     while (!AtEnd() && IsSpace(Peek())) ++FPos;
   }
@@ -187,6 +197,14 @@ class TXmlParser {
     if (AtEnd() || (Peek() != '"' && Peek() != '\'')) Fail("expected a quoted attribute value");
     const char quote = Peek();
     ++FPos;
+    // A value without references is taken where it stands.
+    size_t end = FPos;
+    while (end < FText.size() && FText[end] != quote && FText[end] != '&' && FText[end] != '<') ++end;
+    if (end < FText.size() && FText[end] == quote) {
+      element.AddAttribute(name, FText.substr(FPos, end - FPos));
+      FPos = end + 1;
+      return;
+    }
     const size_t start = FScratch.size();
     for (;;) {
       if (AtEnd()) Fail("unterminated attribute value");
@@ -227,17 +245,27 @@ class TXmlParser {
 
   void Content(TXmlElement& element, int depth) {
     const size_t start = FScratch.size();
+    // The latest run of plain characters, not yet in the scratch string: a text of one
+    // run, nearly every value, is taken where it stands.
+    std::string_view run;
+    const auto keepRun = [&] {
+      FScratch.append(run);
+      run = {};
+    };
     bool childElements = false;
     for (;;) {
       if (AtEnd()) Fail("element " + std::string(element.Name()) + " is not closed");
       const char c = Peek();
       if (c == '&') {
+        keepRun();
         ++FPos;
         Reference(FScratch);
       } else if (c != '<') {
-        const size_t next = FText.find_first_of("<&", FPos);
-        const size_t end = next == std::string_view::npos ? FText.size() : next;
-        FScratch.append(FText.substr(FPos, end - FPos));
+        keepRun();
+        // A plain loop: find_first_of would make a library call for every character.
+        size_t end = FPos;
+        while (end < FText.size() && FText[end] != '<' && FText[end] != '&') ++end;
+        run = FText.substr(FPos, end - FPos);
         FPos = end;
       } else if (LookingAt("</")) {
         FPos += 2;
@@ -251,6 +279,7 @@ class TXmlParser {
       } else if (LookingAt("<!--")) {
         SkipPast("-->", "comment");
       } else if (LookingAt("<![CDATA[")) {
+        keepRun();
         FPos += 9;
         const size_t end = FText.find("]]>", FPos);
         if (end == std::string_view::npos) Fail("unterminated CDATA section");
@@ -268,8 +297,9 @@ class TXmlParser {
         childElements = true;
       }
     }
+    if (FScratch.size() > start) keepRun();
     // White space between child elements is layout, not a value.
-    const std::string_view text = ScratchFrom(start);
+    const std::string_view text = FScratch.size() > start ? ScratchFrom(start) : run;
     if (!childElements || !IsBlank(text)) element.SetText(text);
     FScratch.resize(start);
   }

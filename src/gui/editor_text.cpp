@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/line_extents.h"
+
 namespace palvetta {
 namespace {
 
@@ -26,9 +28,9 @@ void TEditorText::Clear() {
 void TEditorText::Load(std::u16string text) {
   Clear();
   const std::u16string_view all = FBlocks.emplace_back(std::move(text));
-  ForEachLineExtent(all, [&](std::size_t start, std::size_t length) {
-    FLines.push_back(WideSpan(all.data() + start, length));
-    FUnits += length;
+  ForEachLineExtent(all, [&](const TLineExtent& line) {
+    FLines.push_back(WideSpan(all.data() + line.Start, line.Length));
+    FUnits += line.Length;
   });
   FLineCount = static_cast<int>(FLines.size());
 }
@@ -220,9 +222,9 @@ TTextPos TEditorText::Insert(TTextPos at, std::u16string_view text) {
   const std::u16string_view head = line.substr(0, column);
   const std::u16string_view tail = line.substr(column);
   std::vector<std::u16string_view> pieces;
-  ForEachLineExtent(text, [&](std::size_t start, std::size_t length) {
-    pieces.push_back(text.substr(start, length));
-    FUnits += length;
+  ForEachLineExtent(text, [&](const TLineExtent& line) {
+    pieces.push_back(text.substr(line.Start, line.Length));
+    FUnits += line.Length;
   });
   std::vector<TSpan> spans;
   spans.reserve(pieces.size());

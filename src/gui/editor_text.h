@@ -127,20 +127,4 @@ class TEditorText {
   mutable bool FLongestValid = false;
 };
 
-// Splits text at its line breaks (CR LF, CR, LF) and calls take(start, length) for each
-// line, the empty line after a final break included.
-template <typename TUnit, typename TTake>
-void ForEachLineExtent(std::basic_string_view<TUnit> text, TTake&& take) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const TUnit c = text[i];
-    // One test for nearly every character: a line break is below any printable one.
-    if (static_cast<std::uint32_t>(c) > '\r' || (c != '\r' && c != '\n')) continue;
-    take(start, i - start);
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  take(start, text.size() - start);
-}
-
 }  // namespace palvetta

@@ -44,13 +44,14 @@ bool TakesRedirection(std::string_view line) {
          trimmed.back() != '(' && !IsRemLine(trimmed);
 }
 
-// The text's lines joined by CRLF, each line that takes redirection ending in it. The
-// target is quoted only when a line takes it: an item whose lines take no redirection
-// (a block's ") ELSE (") writes none, so nothing of its target can be lost either.
-std::string AddRedirection(std::string_view text, std::string_view target, bool overwrite) {
-  std::string out;
+// The text's lines joined by CRLF, each line that takes redirection ending in it, into
+// `out`. The target is quoted (into `quoted`) only when a line takes it: an item whose
+// lines take no redirection (a block's ") ELSE (") writes none, so nothing of its target
+// can be lost either.
+void AddRedirection(std::string_view text, std::string_view target, bool overwrite, std::string& out,
+                    std::string& quoted) {
+  out.clear();
   out.reserve(text.size() + 2 * target.size() + 16);
-  std::string quoted;
   bool first = true;
   bool firstLine = true;
   ForEachLine(text, [&](std::string_view line) {
@@ -60,14 +61,16 @@ std::string AddRedirection(std::string_view text, std::string_view target, bool 
       out += line;
       return;
     }
-    if (first) quoted = QuoteIfSpaced(target);
+    if (first) {
+      quoted.clear();
+      AppendQuotedIfSpaced(quoted, target);
+    }
     out += TrimmedRight(line);
     out += first && overwrite ? " > " : " >> ";
     out += quoted;
     first = false;
   });
   TrimRightInPlace(out);
-  return out;
 }
 
 // A parameter item that other items' texts may name as "%" + Name + "%".
@@ -79,11 +82,12 @@ struct TReference {
 };
 
 // The text with each reference to a parameter replaced by what the callback gives for it
-// (nothing: left as it is). It reads the text as cmd.exe does: "%%" is a percent sign
+// (nothing: left as it is), into `out`. It reads the text as cmd.exe does: "%%" is a percent sign
 // written as text (or a FOR variable), so "100%% sure%%" names no parameter "sure".
-std::string ReplaceReferences(std::string_view text, const std::vector<TReference>& references,
-                              const std::function<const std::string*(const TReference&)>& replacement) {
-  std::string out;
+void ReplaceReferences(std::string_view text, const std::vector<TReference>& references,
+                       const std::function<const std::string*(const TReference&)>& replacement,
+                       std::string& out) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -115,7 +119,6 @@ std::string ReplaceReferences(std::string_view text, const std::vector<TReferenc
       i = percent + 1;
     }
   }
-  return out;
 }
 
 // The file-name part of a name, without any folder.
@@ -203,6 +206,14 @@ struct TBatchGenerator::Run {
   // them; the positions are found only once a character is lost.
   std::map<int, TLostCharacters> Lost;
   std::unordered_map<const TCustomProjectItem*, int> Positions;
+  // An item's text once its references are replaced and once redirected, and its quoted
+  // target: kept from item to item, so that a text costs no new heap block at each step.
+  std::string Replaced;
+  std::string Redirected;
+  std::string QuotedTarget;
+  // What the quoting rules leave out of the item asked for its text; one collector for
+  // the run, emptied for each item.
+  TLeftOutCharacters LeftOut;
 
   ~Run() {
     for (auto* item : Hooked) item->SetGenerationHooks(nullptr);
@@ -299,13 +310,14 @@ void TBatchGenerator::AddItemText(Run& run, TCustomProjectItem& item, bool inSub
   item.SetGenerationHooks(this);
   run.Hooked.push_back(&item);
   run.Current = &item;
-  TLeftOutCharacters leftOut;
-  std::string text = item.GetBatchText();
+  run.LeftOut.Clear();
+  std::string batchText = item.GetBatchText();
   run.Current = nullptr;
-  TrimRightInPlace(text);
+  TrimRightInPlace(batchText);
+  std::string_view text = batchText;
   // Every reference holds a "%": most texts need no search at all.
   if (!run.References.empty() && text.find('%') != std::string::npos) {
-    text = ReplaceReferences(text, run.References, [&](const TReference& ref) -> const std::string* {
+    ReplaceReferences(text, run.References, [&](const TReference& ref) -> const std::string* {
       if (ref.Index >= 9) {
         run.BeyondNine = true;
         return nullptr;
@@ -313,12 +325,16 @@ void TBatchGenerator::AddItemText(Run& run, TCustomProjectItem& item, bool inSub
       if (!inSubroutine) return &ref.Number;
       run.UsedInSubroutine[ref.Index] = true;
       return &ref.InSubroutine;
-    });
+    }, run.Replaced);
+    text = run.Replaced;
   }
   if (IsBlank(text)) return;
-  if (!IsBlank(item.RedirectTo)) text = AddRedirection(text, item.RedirectTo, item.Overwrite);
+  if (!IsBlank(item.RedirectTo)) {
+    AddRedirection(text, item.RedirectTo, item.Overwrite, run.Redirected, run.QuotedTarget);
+    text = run.Redirected;
+  }
   NoteLostCharacters(item, text);
-  NoteLeftOutCharacters(item, leftOut.Characters());
+  NoteLeftOutCharacters(item, run.LeftOut.Characters());
   lines.Add(text);
 }
 

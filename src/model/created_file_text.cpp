@@ -15,17 +15,19 @@ bool KeepsAscii(const ICodePage& codePage) {
   return codePage.FromUtf8(ascii) == ascii;
 }
 
-// The entry with every CR, LF and CRLF written as CRLF, and a CRLF after it: the runs
-// between line breaks are copied whole.
+// The entry with every CR, LF and CRLF written as CRLF, and a CRLF after it. Lines that
+// end in CRLF already, nearly all, are copied together with their breaks: an entry costs
+// one copy, not one per line, and no library call for a two-character break.
 void AppendEntry(std::string& out, std::string_view entry) {
-  for (size_t i = 0; i < entry.size();) {
-    const size_t lineBreak = FindLineBreak(entry, i);
-    out.append(entry.data() + i, lineBreak - i);
-    if (lineBreak == entry.size()) break;
-    out += "\r\n";
-    i = lineBreak + (entry[lineBreak] == '\r' && lineBreak + 1 < entry.size() && entry[lineBreak + 1] == '\n' ? 2 : 1);
-  }
-  out += "\r\n";
+  size_t copyFrom = 0;
+  ForEachLineExtent(entry, [&](const TLineExtent& line) {
+    const size_t end = line.Start + line.Length;
+    if (end + 1 < entry.size() && entry[end] == '\r' && entry[end + 1] == '\n') return;
+    out.append(entry.data() + copyFrom, end - copyFrom);
+    out.push_back('\r');
+    out.push_back('\n');
+    copyFrom = end + 1;
+  });
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class TLeftOutCharacters {
 
   // Each once, in the order first left out.
   const std::string& Characters() const { return FCharacters; }
+  // Starts over, for a collector that serves one text after another.
+  void Clear() { FCharacters.clear(); }
   // Adds the character to the innermost collector alive on this thread, if any.
   static void Note(char c);
 

@@ -166,6 +166,42 @@ TEST(XmlReader, ReadsElementsInsideTheRootsChildrenOneByOne) {
   EXPECT_EQ(taken, 2);
 }
 
+// A text or value comes in pieces around references, comments, CDATA and child elements;
+// read whole or one element at a time, the pieces join in order.
+TEST(XmlReader, TextsAndValuesOfSeveralPiecesJoinInOrder) {
+  struct Case {
+    const char* content;
+    const char* text;
+  };
+  const Case texts[] = {
+      {"plain", "plain"},       {"", ""},
+      {"a<!--c-->b", "ab"},     {"a&amp;b", "a&b"},
+      {"&lt;a", "<a"},          {"a<![CDATA[<b>]]>c", "a<b>c"},
+      {"a<x/>b<y/>c", "abc"},   {"a<?p?>b&#x43;", "abC"},
+  };
+  for (const Case& c : texts) {
+    SCOPED_TRACE(c.content);
+    const std::string file = std::string("<r><items><item><T>") + c.content + "</T></item></items></r>";
+    const TXmlDocument whole = ParseXmlDocument(file);
+    EXPECT_EQ(whole.Root().FindChild("items")->FindChild("item")->FindChild("T")->Text(), c.text);
+    std::string taken = "(none)";
+    ReadXmlDocument(file, [&](auto&, auto&, const TXmlElement& item) {
+      taken = item.FindChild("T")->Text();
+    });
+    EXPECT_EQ(taken, c.text);
+  }
+  const Case values[] = {{"plain", "plain"}, {"", ""}, {"a&amp;b&quot;", "a&b\""}, {"\"q\"", "\"q\""}};
+  for (const Case& c : values) {
+    SCOPED_TRACE(c.content);
+    const std::string file = std::string("<r><items><item v='") + c.content + "'/></items></r>";
+    const TXmlDocument whole = ParseXmlDocument(file);
+    EXPECT_EQ(*whole.Root().FindChild("items")->FindChild("item")->FindAttribute("v"), c.text);
+    std::string taken = "(none)";
+    ReadXmlDocument(file, [&](auto&, auto&, const TXmlElement& item) { taken = *item.FindAttribute("v"); });
+    EXPECT_EQ(taken, c.text);
+  }
+}
+
 TEST(XmlReader, DeepNestingIsRefusedNotOverflowed) {
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "<a>";

@@ -305,12 +305,13 @@ TEST(BatchGenerator, TellsWhichItemsLeftOutCharactersOfAPath) {
   project.Add<TElseItem>().RedirectTo = "x\"y.txt";
   project.Add<TIfEndItem>().RedirectTo = "x\"y.txt";
   Command(project, "ECHO \xE2\x82\xAC").RedirectTo = "l\"o\"g.txt";
+  Command(project, "ECHO b").RedirectTo = "b.txt";  // loses nothing after one that did
   TBatchGenerator maker;
   maker.Project = &project;
   maker.MakeBatchFile();
   EXPECT_EQ(maker.CreatedFiles().Items(0).Stream,
             Lines({"@ECHO OFF", "ECHO a >> \"C:\\a b.txt\"", "IF 1==1 (", ") ELSE (", ")",
-                   "ECHO ? >> log.txt"}));
+                   "ECHO ? >> log.txt", "ECHO b >> b.txt"}));
   const std::vector<TLostCharacters>& lost = maker.LostCharacters();
   ASSERT_EQ(lost.size(), 1u);
   EXPECT_EQ(lost[0].Position, 5);

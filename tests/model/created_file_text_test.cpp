@@ -29,11 +29,11 @@ class TShiftedCodePage final : public ICodePage {
 // Entries of ASCII are copied, the others converted; either way every line break
 // becomes CRLF and each entry ends with one, as the whole text converted at once.
 TEST(CreatedFileText, EntriesBecomeTheFilesBytes) {
-  const TStrings entries = {"@ECHO OFF", "ECHO a\nECHO b\rECHO c\r\n\r\nECHO d", "",
+  const TStrings entries = {"@ECHO OFF", "ECHO a\nECHO b\rECHO c\r\n\r\nECHO d", "", "x\r\r\ny\n\r\nz\r",
                             "ECHO \xC3\xBC\r\xE2\x82\xAC\nend", "ECHO \xC3\xBC\r\n"};
   const std::string lines =
-      "@ECHO OFF\r\nECHO a\r\nECHO b\r\nECHO c\r\n\r\nECHO d\r\n\r\nECHO \xC3\xBC\r\n\xE2\x82\xAC\r\nend\r\n"
-      "ECHO \xC3\xBC\r\n\r\n";
+      "@ECHO OFF\r\nECHO a\r\nECHO b\r\nECHO c\r\n\r\nECHO d\r\n\r\nx\r\n\r\ny\r\n\r\nz\r\n\r\n"
+      "ECHO \xC3\xBC\r\n\xE2\x82\xAC\r\nend\r\nECHO \xC3\xBC\r\n\r\n";
   const TShiftedCodePage shifted;
   const ICodePage* const codePages[] = {&CodePage437(), &Utf8CodePage(), &shifted};
   for (const ICodePage* codePage : codePages) {

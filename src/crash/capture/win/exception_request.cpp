@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "base/win/srw_lock.h"
+
 namespace palvetta {
 namespace {
 
@@ -45,10 +47,9 @@ bool OpenExceptionPipe() noexcept {
 }
 
 void CloseExceptionPipeWriter() noexcept {
-  AcquireSRWLockExclusive(&gWriteLock);
+  TExclusiveLock lock(gWriteLock);
   gGivenUp = true;
   CloseAndClear(gWriteEnd);
-  ReleaseSRWLockExclusive(&gWriteLock);
 }
 
 void CloseExceptionPipe() noexcept {
@@ -58,15 +59,16 @@ void CloseExceptionPipe() noexcept {
 }
 
 bool SendExceptionRequest(const TExceptionRequest& request) noexcept {
-  AcquireSRWLockExclusive(&gWriteLock);
   bool whole = false;
-  if (!gGivenUp && gWriteEnd) {
-    DWORD written = 0;
-    whole = WriteFile(gWriteEnd, &request, sizeof request, &written, nullptr) && written == sizeof request;
-    // Part of a request would make the reader take the next one's bytes for its rest.
-    if (!whole && written != 0) gGivenUp = true;
+  {
+    TExclusiveLock lock(gWriteLock);
+    if (!gGivenUp && gWriteEnd) {
+      DWORD written = 0;
+      whole = WriteFile(gWriteEnd, &request, sizeof request, &written, nullptr) && written == sizeof request;
+      // Part of a request would make the reader take the next one's bytes for its rest.
+      if (!whole && written != 0) gGivenUp = true;
+    }
   }
-  ReleaseSRWLockExclusive(&gWriteLock);
   if (whole) SetEvent(gDataEvent);
   return whole;
 }

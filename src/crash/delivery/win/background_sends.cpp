@@ -1,5 +1,7 @@
 #include "crash/delivery/win/background_sends.h"
 
+#include "base/win/srw_lock.h"
+
 namespace palvetta {
 namespace {
 
@@ -26,11 +28,10 @@ void ForgetEndedSends() noexcept {
 
 // One running send taken off the list, or nothing when none is left.
 HANDLE TakeSend() noexcept {
-  AcquireSRWLockExclusive(&gLock);
+  TExclusiveLock lock(gLock);
   ForgetEndedSends();
   const HANDLE send = gCount > 0 ? gSends[--gCount] : nullptr;
   if (send) gSends[gCount] = nullptr;
-  ReleaseSRWLockExclusive(&gLock);
   return send;
 }
 
@@ -51,13 +52,14 @@ void WaitDispatching(HANDLE thread) noexcept {
 void NoteBackgroundSend(HANDLE thread) noexcept {
   HANDLE copy = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &copy, SYNCHRONIZE, FALSE, 0)) return;
-  AcquireSRWLockExclusive(&gLock);
-  ForgetEndedSends();
-  if (gCount < kMostSends) {
-    gSends[gCount++] = copy;
-    copy = nullptr;
+  {
+    TExclusiveLock lock(gLock);
+    ForgetEndedSends();
+    if (gCount < kMostSends) {
+      gSends[gCount++] = copy;
+      copy = nullptr;
+    }
   }
-  ReleaseSRWLockExclusive(&gLock);
   if (copy) CloseHandle(copy);
 }
 
