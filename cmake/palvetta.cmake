@@ -21,13 +21,16 @@ endif()
 
 # Programs link with lld where it is installed: GNU ld spent minutes of a clean build on
 # the many sections of C++ objects with debug information. The mingw-w64 GCC, whose GNU ld
-# is built in, reaches it through a stand-in for its collect2 (lld_collect2.in).
+# is built in, reaches it through a stand-in for its collect2 (lld_collect2.in). A target
+# with the property PALVETTA_GNU_LD keeps GNU ld: lld gives a program with debug information
+# a build-id section before its data and one without none, so that the code of the two
+# links of a program with its own symbol map (symbol_map.cmake) would differ.
 find_program(PALVETTA_LLD ld.lld)
 if(PALVETTA_LLD AND WIN32)
   set(PALVETTA_LLD_DRIVER ${CMAKE_BINARY_DIR}/lld-driver)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/lld_collect2.in ${PALVETTA_LLD_DRIVER}/collect2 @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  add_link_options(-B${PALVETTA_LLD_DRIVER}/)
+  add_link_options($<$<NOT:$<BOOL:$<TARGET_PROPERTY:PALVETTA_GNU_LD>>>:-B${PALVETTA_LLD_DRIVER}/>)
 elseif(PALVETTA_LLD)
   add_link_options(-fuse-ld=lld)
 endif()

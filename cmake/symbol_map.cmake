@@ -53,11 +53,5 @@ function(palvetta_mapped_executable name)
   add_executable(${name} ${kind} $<TARGET_OBJECTS:${name}_objects> ${rc} ${map})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
   target_link_options(${name} PRIVATE ${ARG_LINK_OPTIONS} -s)
-  # lld gives a program linked with debug information a section for its build id ahead of
-  # its data and code, and one linked without none, so that the code of the two links
-  # would differ; a reproducible link gives both that section.
-  if(PALVETTA_LLD_DRIVER)
-    target_link_options(${name}_dwarf PRIVATE -Wl,--Xlink=-Brepro)
-    target_link_options(${name} PRIVATE -Wl,--Xlink=-Brepro)
-  endif()
+  set_target_properties(${name}_dwarf ${name} PROPERTIES PALVETTA_GNU_LD ON)
 endfunction()
