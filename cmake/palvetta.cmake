@@ -5,6 +5,10 @@ get_filename_component(PALVETTA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 if(WIN32)
   # A static program finds no MinGW runtime DLL missing on the user's machine.
   add_link_options(-static)
+  # Sections that start on a page boundary in the file are mapped from it as they are;
+  # Wine reads every other section into memory at each start of the program (at the
+  # default of 512 bytes that was the whole image, debug information included).
+  add_link_options(-Wl,--file-alignment,4096)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 elseif(PALVETTA_FUZZ)
   # Coverage for libFuzzer in every library; only the fuzz targets link its main.
