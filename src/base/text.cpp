@@ -80,13 +80,6 @@ std::string ReplaceLineBreaks(std::string_view text, std::string_view replacemen
   return out;
 }
 
-// A plain loop: find_first_of would make a library call for every character.
-size_t FindLineBreak(std::string_view text, size_t from) {
-  size_t i = from;
-  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
-  return i;
-}
-
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   std::string out;

@@ -57,8 +57,6 @@ class TJoinedLines {
 std::string LinesText(const TStrings& lines);
 // Every CR, LF or CRLF replaced by the given text.
 std::string ReplaceLineBreaks(std::string_view text, std::string_view replacement);
-// The position of the first CR or LF from `from` on; the text's size when there is none.
-size_t FindLineBreak(std::string_view text, size_t from = 0);
 
 // Exact, case-sensitive replacement of every occurrence.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);

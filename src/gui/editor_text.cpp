@@ -1,10 +1,8 @@
 #include "gui/editor_text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <initializer_list>
-
-#include "base/line_extents.h"
+#include <optional>
 
 namespace palvetta {
 namespace {
@@ -49,58 +47,29 @@ void TEditorText::Load(TSingleByteText text) {
   Clear();
   FBytes = text;
   // Counted and measured by reading alone; the lines are indexed as they are asked for.
-  TByteLines lines{text.Bytes};
-  lines.Done = false;
+  TLineCursor<char> lines(text.Bytes);
   std::size_t count = 0;
   std::size_t longest = 0;
-  std::size_t start = 0;
-  std::size_t length = 0;
-  while (lines.Take(start, length)) {
+  while (const std::optional<TLineExtent> line = lines.Next()) {
     ++count;
-    FUnits += length;
-    longest = std::max(longest, length);
+    FUnits += line->Length;
+    longest = std::max(longest, line->Length);
   }
   FLines.clear();
   // Sized once, which touches none of it yet: growing it would touch twice the memory.
   FLines.reserve(count);
-  FUnindexed = {text.Bytes};
-  FUnindexed.Done = false;
+  FUnindexed = TLineCursor<char>(text.Bytes);
   FLineCount = static_cast<int>(count);
   FLongestLine = static_cast<int>(longest);
   FLongestValid = true;
 }
 
-bool TEditorText::TByteLines::Take(std::size_t& start, std::size_t& length) {
-  if (Done) return false;
-  const char* data = Bytes.data();
-  const std::size_t size = Bytes.size();
-  if (!LineFeedKnown || LineFeed < Next) {
-    const void* found = std::memchr(data + Next, '\n', size - Next);
-    LineFeed = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
-    LineFeedKnown = true;
-  }
-  start = Next;
-  // A CR before the LF ends the line, with the LF when it follows at once.
-  if (const void* cr = std::memchr(data + Next, '\r', LineFeed - Next)) {
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    length = at - Next;
-    Next = at + 1 < size && data[at + 1] == '\n' ? at + 2 : at + 1;
-    return true;
-  }
-  length = LineFeed - Next;
-  if (LineFeed == size) {
-    Done = true;
-  } else {
-    Next = LineFeed + 1;
-  }
-  return true;
-}
-
 void TEditorText::IndexThrough(int line) const {
-  std::size_t start = 0;
-  std::size_t length = 0;
-  while (FLines.size() <= static_cast<std::size_t>(line) && FUnindexed.Take(start, length))
-    FLines.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)});
+  while (FLines.size() <= static_cast<std::size_t>(line)) {
+    const std::optional<TLineExtent> next = FUnindexed.Next();
+    if (!next) return;
+    FLines.push_back({static_cast<std::uint32_t>(next->Start), static_cast<std::uint32_t>(next->Length)});
+  }
 }
 
 TEditorText::TSpan TEditorText::WideSpan(const char16_t* units, std::size_t length) const {

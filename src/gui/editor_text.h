@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/line_extents.h"
+
 namespace palvetta {
 
 struct TTextPos {
@@ -81,17 +83,6 @@ class TEditorText {
   static constexpr std::uint32_t kWide = 0x80000000u;
   static constexpr std::uint32_t kLengthMask = 0x7FFFFFFFu;
 
-  // The lines of loaded bytes one after another (the breaks as ForEachLineExtent reads them).
-  struct TByteLines {
-    std::string_view Bytes;
-    std::size_t Next = 0;      // where the next line starts
-    std::size_t LineFeed = 0;  // the first LF at or after Next, or the end, once looked for
-    bool LineFeedKnown = false;
-    bool Done = true;
-    // The next line's start and length; false after the last line.
-    bool Take(std::size_t& start, std::size_t& length);
-  };
-
   void Clear();
   // A line of UTF-16 units kept where they are (they must not move).
   TSpan WideSpan(const char16_t* units, std::size_t length) const;
@@ -114,7 +105,7 @@ class TEditorText {
   TSingleByteText FBytes{};
   // The lines indexed so far, of FLineCount; a line read is turned into UTF-16 on the way.
   mutable std::vector<TSpan> FLines;
-  mutable TByteLines FUnindexed;  // the lines of the bytes after those in FLines
+  mutable TLineCursor<char> FUnindexed;  // the lines of the bytes after those in FLines
   int FLineCount = 1;
   mutable std::vector<const char16_t*> FWideLines;
   // Never moved nor grown past their room, so that lines in them stay where they are.
