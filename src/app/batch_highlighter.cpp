@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "base/line_extents.h"
 #include "base/text.h"
 
 namespace palvetta {
@@ -78,15 +79,15 @@ class TTokenizer {
         FContinuedLine(state.ContinuedLine) {}
 
   std::vector<TBatchToken> Run() {
-    while (FPos < FText.size()) {
-      FLineEnd = FPos;
-      while (FLineEnd < FText.size() && !IsLineBreak(FText[FLineEnd])) ++FLineEnd;
+    TLineCursor<char> lines(FText);
+    while (const std::optional<TLineExtent> line = lines.Next()) {
+      EmitTo(line->Start, PlainText);  // the line break before the line
+      if (line->EmptyTail) break;
+      FLineEnd = line->Start + line->Length;
       FBreakFollows = FLineEnd < FText.size();
       ScanLine();
-      std::size_t breakEnd = FLineEnd;
-      if (breakEnd < FText.size()) breakEnd += FText.compare(breakEnd, 2, "\r\n") == 0 ? 2 : 1;
-      EmitTo(breakEnd, PlainText);
     }
+    EmitTo(FText.size(), PlainText);
     return std::move(FTokens);
   }
 
