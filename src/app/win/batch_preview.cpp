@@ -143,8 +143,11 @@ TfrmBatchPreview::TfrmBatchPreview(const TFormEnvironment& environment) : TForm(
   CreateControls();
   const int scale = Dpi() * FontSizeToPixels(FontPoints());
   const int unit = 96 * kDesignFontPixels;
-  SetWindowPos(Handle(), nullptr, 0, 0, MulDiv(kDesignWidth, scale, unit),
-               MulDiv(kDesignHeight, scale, unit), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Sizing a window costs a round trip even to its own size.
+  if (scale != unit) {
+    SetWindowPos(Handle(), nullptr, 0, 0, MulDiv(kDesignWidth, scale, unit),
+                 MulDiv(kDesignHeight, scale, unit), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   FScale = scale;
   ApplyFonts();
   LayoutControls();
