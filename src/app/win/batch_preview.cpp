@@ -143,8 +143,11 @@ TfrmBatchPreview::TfrmBatchPreview(const TFormEnvironment& environment) : TForm(
   CreateControls();
   const int scale = Dpi() * FontSizeToPixels(FontPoints());
   const int unit = 96 * kDesignFontPixels;
-  SetWindowPos(Handle(), nullptr, 0, 0, MulDiv(kDesignWidth, scale, unit),
-               MulDiv(kDesignHeight, scale, unit), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Sizing a window costs a round trip even to its own size.
+  if (scale != unit) {
+    SetWindowPos(Handle(), nullptr, 0, 0, MulDiv(kDesignWidth, scale, unit),
+                 MulDiv(kDesignHeight, scale, unit), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   FScale = scale;
   ApplyFonts();
   LayoutControls();
@@ -188,11 +191,6 @@ void TfrmBatchPreview::CreateControls() {
                reinterpret_cast<LPARAM>(&info));
   FBinding.BindToolbar(FToolbar);
 
-  TControlArgs tabs;
-  tabs.Parent = Handle();
-  tabs.ClassName = WC_TABCONTROLW;
-  tabs.Style = WS_CLIPSIBLINGS | WS_TABSTOP;
-  FTabs = CreateControl(tabs);
   FEditor = std::make_unique<TTextEditor>(Handle());
   FColourer = std::make_unique<TPreviewColourer>(FEditor->Document().Text());
   FEditor->SetColourer([this](int line, std::u16string_view text, std::vector<TEditorColourRun>& runs) {
@@ -201,11 +199,24 @@ void TfrmBatchPreview::CreateControls() {
   FEditor->OnChange = [this] { SetTimer(Handle(), kRetokenizeTimer, kTypingPauseMs, nullptr); };
 }
 
+// Made for the first run with several files: a run of one file, the common case, shows sooner
+// without it.
+void TfrmBatchPreview::CreateTabs() {
+  TControlArgs tabs;
+  tabs.Parent = Handle();
+  tabs.ClassName = WC_TABCONTROLW;
+  tabs.Style = WS_CLIPSIBLINGS | WS_TABSTOP;
+  tabs.Hidden = true;
+  tabs.Font = FFont.Get();
+  FTabs = CreateControl(tabs);
+}
+
 void TfrmBatchPreview::Init(const TCreatedFiles& createdFiles) {
   FCreatedFiles = &createdFiles;
   SendMessageW(FToolbar, TB_HIDEBUTTON, FBinding.CommandId(kCopy), MAKELPARAM(FALSE, 0));
-  TabCtrl_DeleteAllItems(FTabs);
+  if (FTabs) TabCtrl_DeleteAllItems(FTabs);
   if (createdFiles.Count() > 1) {
+    if (!FTabs) CreateTabs();
     for (int i = 0; i < createdFiles.Count(); ++i) {
       std::wstring name = Widen(createdFiles.Items(i).Name);
       TCITEMW item = {};
@@ -221,7 +232,7 @@ void TfrmBatchPreview::Init(const TCreatedFiles& createdFiles) {
 }
 
 void TfrmBatchPreview::SelectTab(int index) {
-  TabCtrl_SetCurSel(FTabs, index);
+  if (FTabs) TabCtrl_SetCurSel(FTabs, index);
   LoadFile(index);
 }
 
@@ -271,7 +282,7 @@ void TfrmBatchPreview::ShowModal(HWND owner) {
 void TfrmBatchPreview::ApplyFonts() {
   FFont = CreateMessageFont(FontPoints(), Dpi());
   for (HWND control : {FToolbar, FTabs}) {
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Get()), TRUE);
+    if (control) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Get()), TRUE);
   }
   FEditorFont = TScopedFont(CreateFontW(FontHeightFor(FontPoints(), Dpi()), 0, 0, 0, FW_NORMAL,
                                         FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -308,14 +319,14 @@ void TfrmBatchPreview::LayoutControls() {
   RECT area = {0, bar.Bottom(), client.right,
                std::max(bar.Bottom(), static_cast<int>(client.bottom))};
   RECT editor = area;
-  const bool tabbed = TabCtrl_GetItemCount(FTabs) > 1;
+  const bool tabbed = FTabs && TabCtrl_GetItemCount(FTabs) > 1;
   if (tabbed) {
     MoveWindow(FTabs, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
     RECT display = {0, 0, area.right - area.left, area.bottom - area.top};
     TabCtrl_AdjustRect(FTabs, FALSE, &display);
     editor = {display.left, area.top + display.top, display.right, area.top + display.bottom};
   }
-  ShowWindow(FTabs, tabbed ? SW_SHOWNA : SW_HIDE);
+  if (FTabs) ShowWindow(FTabs, tabbed ? SW_SHOWNA : SW_HIDE);
   // Above the tab control, which clips itself around it.
   SetWindowPos(FEditor->Handle(), HWND_TOP, editor.left, editor.top,
                std::max(0, static_cast<int>(editor.right - editor.left)),
@@ -341,7 +352,7 @@ LRESULT TfrmBatchPreview::HandleFormMessage(UINT message, WPARAM wParam, LPARAM 
   switch (message) {
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header->hwndFrom == FTabs && header->code == TCN_SELCHANGE) {
+      if (FTabs && header->hwndFrom == FTabs && header->code == TCN_SELCHANGE) {
         LoadFile(TabCtrl_GetCurSel(FTabs));
         return 0;
       }

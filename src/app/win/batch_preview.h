@@ -36,6 +36,7 @@ class TfrmBatchPreview : public TForm {
 
   // Selects a tab and shows its file, as a click on the tab does.
   void SelectTab(int index);
+  // None until a run with several files is shown.
   HWND Tabs() const { return FTabs; }
   HWND Editor() const { return FEditor->Handle(); }
   TTextEditor& TextEditor() { return *FEditor; }
@@ -51,6 +52,7 @@ class TfrmBatchPreview : public TForm {
 
  private:
   void CreateControls();
+  void CreateTabs();
   void AddEditActions();
   void LoadFile(int index);
   // The colours follow the user's edits once the typing pauses.

@@ -1,5 +1,6 @@
 // The text editor's drawing and measuring: only the lines in view are coloured, measured
-// and drawn, into a bitmap first, with the scroll bars, so that nothing flickers.
+// and drawn, a band of lines at a time into a bitmap first, with the scroll bars, so that
+// nothing flickers.
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ constexpr int kMargin = 4;  // pixels left of the text
 constexpr int kMeasurePiece = 4096;
 // Past this many coloured lines the cache starts afresh.
 constexpr std::size_t kMostCachedLines = 20000;
+// Lines drawn off screen before they are shown together.
+constexpr int kLinesPerBand = 4;
 
 // A device context of the window with the editor's font selected.
 class TFontDc {
@@ -127,23 +130,38 @@ const std::vector<TEditorColourRun>& TTextEditor::RunsOf(int line) {
 void TTextEditor::Paint(HDC target, const RECT& area) {
   RECT client = {};
   GetClientRect(Handle(), &client);
-  if (client.right <= 0 || client.bottom <= 0) return;
+  if (client.right <= 0 || client.bottom <= 0 || area.right <= area.left || area.bottom <= area.top) {
+    return;
+  }
+  // Drawn a band of lines at a time through a small bitmap, each band shown whole: a
+  // bitmap of the whole area would be fresh memory on every paint, which the system maps
+  // a page at a time, and would cost more than the drawing.
+  const int bandHeight = FLineHeight * kLinesPerBand;
   HDC dc = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+  HBITMAP bitmap = CreateCompatibleBitmap(target, area.right - area.left, bandHeight);
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   HGDIOBJ oldFont = SelectObject(dc, FontOrDefault(FFont));
   SetBkMode(dc, TRANSPARENT);
-  SetBkColor(dc, FColours.Background);
-  ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
   const int lines = FDocument.Text().LineCount();
-  const int first = FTopLine + std::max(0, static_cast<int>(area.top)) / FLineHeight;
-  const int bottom = std::min(static_cast<int>(area.bottom), static_cast<int>(TextArea().bottom));
-  const int last = std::min(lines - 1, FTopLine + (bottom - 1) / FLineHeight);
-  for (int line = first; line <= last; ++line)
-    PaintLine(dc, line, (line - FTopLine) * FLineHeight, TextArea().right);
-  FScrollBars.Paint(dc);
-  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc,
-         area.left, area.top, SRCCOPY);
+  const int textBottom = TextArea().bottom;
+  // Bands start at a line's top, so that no line is split between two of them.
+  for (int top = FloorDiv(area.top, FLineHeight) * FLineHeight; top < area.bottom;
+       top += bandHeight) {
+    // The bitmap shows the client area from (area.left, top) on.
+    SetViewportOrgEx(dc, -area.left, -top, nullptr);
+    const RECT band = {area.left, top, area.right, top + bandHeight};
+    SetBkColor(dc, FColours.Background);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
+    const int first = FTopLine + std::max(0, top) / FLineHeight;
+    const int bottom = std::min(top + bandHeight, textBottom);
+    const int last = std::min(lines - 1, FTopLine + (bottom - 1) / FLineHeight);
+    for (int line = first; line <= last; ++line)
+      PaintLine(dc, line, (line - FTopLine) * FLineHeight, TextArea().right);
+    FScrollBars.Paint(dc);
+    const int from = std::max(top, static_cast<int>(area.top));
+    const int to = std::min(top + bandHeight, static_cast<int>(area.bottom));
+    BitBlt(target, area.left, from, area.right - area.left, to - from, dc, area.left, from, SRCCOPY);
+  }
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);
   DeleteObject(bitmap);

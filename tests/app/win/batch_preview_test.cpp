@@ -181,10 +181,13 @@ TEST_F(BatchPreviewTest, FollowsTheFontSizeAndKeepsTheColours) {
   RECT after = {};
   GetWindowRect(Preview.Handle(), &after);
   EXPECT_GT(after.right - after.left, before.right - before.left);
-  LOGFONTW tabFont = {};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Preview.Tabs(), WM_GETFONT, 0, 0)),
-             sizeof(tabFont), &tabFont);
-  EXPECT_EQ(tabFont.lfHeight, FontHeightFor(12, Preview.Dpi()));
+
+  // Tabs first needed after the change take the new size, and follow the next change.
+  Preview.Init(Three);
+  EXPECT_EQ(FontOf(Preview.Tabs()).lfHeight, FontHeightFor(12, Preview.Dpi()));
+  Preview.SetFontPoints(14);
+  EXPECT_EQ(FontOf(Preview.Tabs()).lfHeight, FontHeightFor(14, Preview.Dpi()));
+  EXPECT_EQ(FontOf(Preview.Toolbar()).lfHeight, FontHeightFor(14, Preview.Dpi()));
 }
 
 TEST_F(BatchPreviewTest, EditActionsWorkOnTheEditorAndCopyIsOnTheToolbar) {

@@ -310,6 +310,42 @@ std::u16string Lines(int count, std::u16string_view line) {
   return text;
 }
 
+// A part of the window drawn again shows just what a whole drawing shows there, its lines
+// and bars in their places, and leaves the rest as it was; the part starts and ends within
+// lines and spans several of them.
+TEST_F(TextEditorTest, APartDrawnAgainMatchesTheWholeDrawingThere) {
+  const TTextEditorColours before = {RGB(250, 250, 240), RGB(10, 10, 10), RGB(0, 90, 200),
+                                     RGB(255, 255, 255)};
+  const TTextEditorColours after = {RGB(20, 30, 40), RGB(240, 200, 0), RGB(200, 60, 0),
+                                    RGB(0, 0, 0)};
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"line " + std::u16string(static_cast<std::size_t>(i % 13), u'#') + u"|\r\n";
+  Editor.Load(text + std::u16string(300, u'x'));
+  Editor.Select({3, 2}, {9, 4});
+  Editor.SetColours(after);
+  const TRgbImage whole = CaptureRepainted(Window());
+  Editor.SetColours(before);
+  const TRgbImage old = CaptureRepainted(Window());
+
+  Editor.SetColours(after);
+  ValidateRect(Window(), nullptr);
+  const int lineHeight = HIWORD(SendMessageW(Window(), EM_POSFROMCHAR,
+                                             Editor.Document().Text().OffsetOf({1, 0}), 0));
+  const RECT part = {7, lineHeight / 2 + 1, Client().right - 3, 9 * lineHeight + 3};
+  ASSERT_LT(part.bottom, Client().bottom);
+  InvalidateRect(Window(), &part, FALSE);
+  const TRgbImage image = CaptureClient(Window());
+  int wrong = 0;
+  for (int y = 0; y < image.Height; ++y) {
+    for (int x = 0; x < image.Width; ++x) {
+      const POINT at = {x, y};
+      const COLORREF expected = PtInRect(&part, at) ? whole.At(x, y) : old.At(x, y);
+      wrong += image.At(x, y) != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 // The bars are drawn inside the client area, beside the text and not over it, in the
 // system's colours; a press on them is theirs and never the text's.
 TEST_F(TextEditorTest, TheScrollBarsTakeTheEdgesOfTheClientAreaAndTheTextTheRest) {
