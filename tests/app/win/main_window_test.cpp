@@ -208,8 +208,7 @@ class MainWindowTest : public ::testing::Test {
     fs::remove_all(Folder, ignored);
   }
 
-  // Makes and shows the main window and waits for its first activation to finish.
-  // The window Start shows, made but not shown yet.
+  // The main window, made but not shown yet.
   TfrmMain& Make(const std::string& projectToOpen = "") {
     TMainWindowOptions options;
     options.Settings = &Store;
@@ -223,13 +222,20 @@ class MainWindowTest : public ::testing::Test {
     return *Window;
   }
 
-  TfrmMain& Start(const std::string& projectToOpen = "") {
-    Make(projectToOpen);
+  // Shows the window made and pumps until its first activation has finished; false when
+  // it does not finish.
+  bool ShowUntilActivated() {
     Window->Show(SW_SHOWNORMAL);
     SetForegroundWindow(Window->Handle());
-    EXPECT_TRUE(PumpUntil(*Window, [this] {
+    return PumpUntil(*Window, [this] {
       return Window->Activated() && !Window->Palette().Texts().empty();
-    })) << "the first activation did not finish";
+    });
+  }
+
+  // Makes and shows the main window and waits for its first activation to finish.
+  TfrmMain& Start(const std::string& projectToOpen = "") {
+    Make(projectToOpen);
+    EXPECT_TRUE(ShowUntilActivated()) << "the first activation did not finish";
     Pump(*Window);
     return *Window;
   }
@@ -504,11 +510,7 @@ TEST_F(MainWindowTest, EveryControlPaintsOnceFromShowingUntilIdle) {
     ASSERT_TRUE(SetWindowSubclass(window, &CountPaintsAndTexts, 2,
                                   reinterpret_cast<DWORD_PTR>(&counts)));
   }
-  Window->Show(SW_SHOWNORMAL);
-  SetForegroundWindow(Window->Handle());
-  ASSERT_TRUE(PumpUntil(*Window, [this] {
-    return Window->Activated() && !Window->Palette().Texts().empty();
-  }));
+  ASSERT_TRUE(ShowUntilActivated());
   Pump(*Window);
   Pump(*Window);
   for (HWND window : windows) RemoveWindowSubclass(window, &CountPaintsAndTexts, 2);
