@@ -566,17 +566,20 @@ TEST_F(Runner, KillsTheWholeProcessTreeAtTheTimeLimit) {
   const fs::path batch =
       Write(L"endless.bat", "@ECHO OFF\r\nSTART /B CMD /D /C \"" +
                                 Narrow((Temp.Path() / L"inner.bat").wstring()) +
-                                "\"\r\n:loop\r\nSET /P x=Continue? \r\nGOTO loop\r\n");
-  Batch.TimeLimit = std::chrono::seconds(3);
+                                // A loaded machine may start the inner cmd.exe late: the
+                                // prompt comes only once it runs, so the limit meets both.
+                                "\"\r\n:wait\r\nIF NOT EXIST \"" + Narrow(ticks.wstring()) +
+                                "\" GOTO wait\r\n:loop\r\nSET /P x=Continue? \r\nGOTO loop\r\n");
+  Batch.TimeLimit = std::chrono::seconds(8);
 
   const auto start = std::chrono::steady_clock::now();
   const TBatchResult result = Batch.Run(batch);
   const auto took = std::chrono::steady_clock::now() - start;
 
   EXPECT_TRUE(result.TimedOut);
-  EXPECT_GE(took, std::chrono::milliseconds(2900));
+  EXPECT_GE(took, std::chrono::milliseconds(7900));
   // Generous: a loaded machine starts Wine slowly. A survivor is caught below.
-  EXPECT_LT(took, std::chrono::seconds(20));
+  EXPECT_LT(took, std::chrono::seconds(25));
   EXPECT_TRUE(Mentions(result.Output, "Continue?"));
 
   // Run returns only once the whole tree has ended, so the file stops growing at once.
