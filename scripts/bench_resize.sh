@@ -47,7 +47,7 @@ measure() {  # NAME TITLE PROGRAM ARGS...
   shift 2
   local output
   output=$("$WINE" "$build/tests/tools/window_probe.exe" --title-contains "$title" \
-    --resize-steps "$steps" "${children[@]}" -- "$@")
+    --resize-steps "$steps" "${children[@]}" -- "$@" | unix_lines)
   local times sizings
   times=$(sed -n 's/^resize_ms=\([0-9.]*\) .*/\1/p' <<< "$output")
   sizings=$(sed -n 's/^resize_ms=.* sizing_ms=//p' <<< "$output")
