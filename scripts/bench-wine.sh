@@ -22,3 +22,6 @@ start_bench_wine() {
 # (Its start need not be waited for: the runs not counted, which every benchmark takes
 # first, come after it.)
 keep_wine_desktop() { "$WINE" "$1" > /dev/null 2>&1 & }
+# A Windows program ends its lines in CR LF, under Wine too: a script reading what one
+# prints passes it through unix_lines first, or the CR stays on the last value of a line.
+unix_lines() { tr -d '\r'; }

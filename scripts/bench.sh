@@ -44,7 +44,7 @@ cmake --build "$win_build" --target "${win_targets[@]}"
 source "$repo/scripts/bench-wine.sh"
 start_bench_wine "$win_build"
 for bench in "${wine_benches[@]}"; do
-  echo "=== ${bench##*/} (Wine)"
+  echo "=== ${bench##*/} (Wine; load: $(cut -d' ' -f1-3 /proc/loadavg))"
   "$WINE" "$win_build/$bench.exe" "Z:$win_build/$bench-dwarf.exe" || status=$?
 done
 

@@ -18,8 +18,12 @@
 #     the system's account of the finished process, palvetta.exe's as Windows gives it to
 #     window_probe before the window closes), in runs of their own.
 # The goals compared at the end: palvetta.exe shows the file in at most 1.5x the time of
-# batchgen.exe plus a minimal window's start, batchgen.exe takes at most 1.3x the time of
-# the host batchgen, and neither program holds more than 4x the file's size at its peak.
+# its reference, batchgen.exe takes at most 1.3x the time of the host batchgen, and
+# neither program holds more than 4x the file's size at its peak. The reference is what
+# opening the file cannot do without, added up within each round: one Wine process
+# starting and showing a window (minimal_window) and reading and loading the file
+# (load_timer's read and load steps under Wine); generating and writing a batch file are
+# not part of opening a project.
 # Wine's desktop process runs throughout.
 # And first: a Wine process that does nothing (batchgen.exe without arguments), the fixed
 # cost in every whole-process time under Wine, with the wineserver running (as for all
@@ -92,21 +96,23 @@ for items in "${sizes[@]}"; do
   project="$work/project_$items.kwj"
   "$host/tests/tools/bench_project_writer" "$items" "$project"
   declare -A timer=()
-  hostgen=() winegen=() opened=() minimal=() hostmem=() winemem=() palmem=()
+  hostgen=() winegen=() opened=() minimal=() reference=() hostmem=() winemem=() palmem=()
   for ((i = 0; i < runs; i++)); do
     line=$("$host/tests/tools/load_timer" "$project" "$work/host.bat")
     for step in "${steps[@]}"; do timer[host_$step]+="$(field "${step}_ms" "$line") "; done
-    line=$("$WINE" "$win/tests/tools/load_timer.exe" "Z:$project" "Z:$work/win.bat")
+    line=$("$WINE" "$win/tests/tools/load_timer.exe" "Z:$project" "Z:$work/win.bat" | unix_lines)
     for step in "${steps[@]}"; do timer[wine_$step]+="$(field "${step}_ms" "$line") "; done
+    wineread=$(field read_ms "$line") wineload=$(field load_ms "$line")
     hostgen+=("$(wall_ms "$host/tools/batchgen/batchgen" "$project" "$work/host.bat")")
     winegen+=("$(wall_ms "$WINE" "$win/tools/batchgen/batchgen.exe" "Z:$project" "Z:$work/win.bat")")
     line=$("$WINE" "$win/tests/tools/window_probe.exe" --title-contains "project_$items.kwj" \
-      --filled SysTreeView32 --filled SysListView32 -- "Z:$win/palvetta.exe" "Z:$project")
+      --filled SysTreeView32 --filled SysListView32 -- "Z:$win/palvetta.exe" "Z:$project" | unix_lines)
     opened+=("$(field painted_ms "$line")")
     palmem+=("$(field peak_working_set_kib "$line")")
     line=$("$WINE" "$win/tests/tools/window_probe.exe" --until-painted -- \
-      "Z:$win/tests/tools/minimal_window.exe")
+      "Z:$win/tests/tools/minimal_window.exe" | unix_lines)
     minimal+=("$(field painted_ms "$line")")
+    reference+=("$(awk -v a="${minimal[-1]}" -v b="$wineread" -v c="$wineload" 'BEGIN {print a + b + c}')")
   done
   for ((i = 0; i < runs; i++)); do
     hostmem+=("$(peak_kib "$host/tools/batchgen/batchgen" "$project" "$work/host.bat")")
@@ -122,10 +128,11 @@ for items in "${sizes[@]}"; do
   done
   printf '%-22s %s\n' "host batchgen:" "$(median_range "${hostgen[@]}")"
   printf '%-22s %s\n' "wine batchgen.exe:" "$(median_range "${winegen[@]}")"
-  printf '%-22s %s\n' "wine palvetta.exe:" "$(median_range "${opened[@]}")  (until the project's rows are painted)"
   printf '%-22s %s\n' "wine minimal_window:" "$(median_range "${minimal[@]}")  (until painted)"
-  reference=$(awk -v a="$(median "${winegen[@]}")" -v b="$(median "${minimal[@]}")" 'BEGIN {print a + b}')
-  echo "palvetta.exe / (batchgen.exe + minimal window): $(ratio "$(median "${opened[@]}")" "$reference") (goal: at most 1.5)"
+  echo "opening the file against its reference, side by side:"
+  printf '  %-20s %s\n' "wine palvetta.exe:" "$(median_range "${opened[@]}")  (until the project's rows are painted)"
+  printf '  %-20s %s\n' "reference:" "$(median_range "${reference[@]}")  (minimal_window until painted + wine load_timer's read + load, per round)"
+  echo "palvetta.exe / reference: $(ratio "$(median "${opened[@]}")" "$(median "${reference[@]}")") (goal: at most 1.5)"
   echo "batchgen.exe / host batchgen: $(ratio "$(median "${winegen[@]}")" "$(median "${hostgen[@]}")") (goal: at most 1.3)"
   echo "peak memory in KiB (the file: $filekib KiB):"
   printf '  %-20s %s\n' "host batchgen:" "$(median_range "${hostmem[@]}")"

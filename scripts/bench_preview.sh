@@ -29,7 +29,7 @@ start_bench_wine "$win"
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null
 
 timer="$win/tests/tools/preview_timer.exe"
-measure() { "$WINE" "$timer" "$@" | grep -o 'ms=[0-9.]*' | cut -d= -f2; }
+measure() { "$WINE" "$timer" "$@" | unix_lines | grep -o 'ms=[0-9.]*' | cut -d= -f2; }
 
 echo "runs: $runs; times in ms: median [range], the sides taking turns in each round"
 for items in "${sizes[@]}"; do

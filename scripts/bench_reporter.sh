@@ -8,8 +8,10 @@
 #   2. a caught C++ throw with the reporter started (its wrapped __cxa_throw notes each
 #      throw) against the same program without the capture library: the time per throw
 #      and the ratio (goal: at most 2);
-#   3. palvetta.exe's start to its main window against its twin whose settings have
-#      Enabled off, measured by window_probe: the ratio (goal: at most 1.1).
+#   3. palvetta.exe's start until its main window can be used against its twin whose
+#      settings have Enabled off, measured by window_probe as bench_startup.sh measures
+#      it (the window shows, the palette holds its rows, the window and all its children
+#      have painted): the ratio (goal: at most 1.1).
 # Every measure repeats RUNS times; the two sides of a comparison are taken in turn, the
 # first side changing each round; one run of each first is not counted (files come into
 # the page cache). Prints median [range] and each run.
@@ -24,7 +26,7 @@ throws=${2:-20000}
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache > /dev/null
 cmake --build "$build" --target report_time_bench throw_cost_bench throw_cost_bench_plain palvetta \
-  palvetta_reporter_off window_probe
+  palvetta_reporter_off window_probe minimal_window
 
 source "$repo/scripts/bench-wine.sh"
 source "$repo/scripts/bench-stats.sh"
@@ -39,7 +41,7 @@ echo "load before: $(uptime)"
 figure() {
   local name=$1 output
   shift
-  output=$(timeout 120 "$@") || { echo "failed: $*" >&2; return 1; }
+  output=$(timeout 120 "$@" | unix_lines) || { echo "failed: $*" >&2; return 1; }
   sed -n "s/^$name=//p" <<< "$output" | grep . || { echo "no $name from: $*" >&2; return 1; }
 }
 
@@ -99,8 +101,13 @@ echo "with the reporter:    $(median_range "${throw_with[@]}") us per throw  (${
 echo "without the reporter: $(median_range "${throw_without[@]}") us per throw  (${throw_without[*]})"
 compare "ratio" throw_with throw_without 2
 
-echo "=== palvetta.exe start to main window, reporter enabled against Enabled off (Wine), $runs runs each"
-probe() { figure startup_ms "$WINE" "$build/tests/tools/window_probe.exe" -- "Z:$1"; }
+echo "=== palvetta.exe start until its main window is painted and usable, reporter enabled against Enabled off (Wine), $runs runs each"
+probe() {
+  figure painted_ms "$WINE" "$build/tests/tools/window_probe.exe" --until-painted --filled SysTreeView32 -- "Z:$1"
+}
+# Wine's desktop process runs throughout, as in bench_startup.sh: else each start would
+# start it too.
+keep_wine_desktop "$build/tests/tools/minimal_window.exe"
 enabled() { probe "$build/palvetta.exe"; }
 disabled() { probe "$build/palvetta_reporter_off.exe"; }
 take_turns enabled disabled

@@ -47,7 +47,7 @@ measure() {  # NAME TITLE PROGRAM ARGS...
   shift 2
   local output
   output=$("$WINE" "$build/tests/tools/window_probe.exe" --title-contains "$title" \
-    --resize-steps "$steps" "${children[@]}" -- "$@")
+    --resize-steps "$steps" "${children[@]}" -- "$@" | unix_lines)
   local times sizings
   times=$(sed -n 's/^resize_ms=\([0-9.]*\) .*/\1/p' <<< "$output")
   sizings=$(sed -n 's/^resize_ms=.* sizing_ms=//p' <<< "$output")
@@ -58,8 +58,9 @@ measure() {  # NAME TITLE PROGRAM ARGS...
     <<< "$output"
 }
 
-echo "steps: $steps per window, each growing or shrinking it by 12 pixels"
+echo "steps: $steps per window, each growing or shrinking it by 12 pixels; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 measure "plain list window ($rows rows)" "Minimal" \
   "$build/tests/tools/minimal_window.exe" --list "$rows"
 measure "palvetta.exe, small project" "project.kwj" "$build/palvetta.exe" "Z:$small"
 measure "palvetta.exe, large project ($rows items)" "bench_large.kwj" "$build/palvetta.exe" "Z:$large"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -31,7 +31,7 @@ keep_wine_desktop "$build/tests/tools/minimal_window.exe"
 probe() {
   local program=$1
   shift
-  "$WINE" "$build/tests/tools/window_probe.exe" --until-painted "$@" -- "Z:$program" |
+  "$WINE" "$build/tests/tools/window_probe.exe" --until-painted "$@" -- "Z:$program" | unix_lines |
     awk -F= '/^startup_ms=/ {first = $2} /^painted_ms=/ {painted = $2} END {print first, painted}'
 }
 palvetta_probe() { probe "$build/palvetta.exe" --filled SysTreeView32; }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -15,12 +16,14 @@
 namespace palvetta::testing {
 namespace {
 
+constexpr const char* kRateCounters[] = {"items_per_second", "bytes_per_second"};
 constexpr const char* kDefaultOptions[] = {"--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true"};
 
 struct TSeries {
   std::vector<double> Times;  // CPU time per iteration, in Unit
   std::vector<double> Rates;  // items or bytes per second
   const char* RateName = nullptr;
+  std::map<std::string, double> Counters;  // every other counter (sizes), as the last run set it
   benchmark::TimeUnit Unit = benchmark::kNanosecond;
   std::string Error;
   int64_t Family = 0;    // the registration order
@@ -67,11 +70,15 @@ class TRangeReporter : public benchmark::ConsoleReporter {
       }
       series.Unit = run.time_unit;
       series.Times.push_back(run.GetAdjustedCPUTime());
-      for (const char* rate : {"items_per_second", "bytes_per_second"}) {
+      for (const char* rate : kRateCounters) {
         if (const auto found = run.counters.find(rate); found != run.counters.end()) {
           series.Rates.push_back(found->second.value);
           series.RateName = rate;
         }
+      }
+      for (const auto& [counter, value] : run.counters) {
+        if (std::find(std::begin(kRateCounters), std::end(kRateCounters), counter) == std::end(kRateCounters))
+          series.Counters[counter] = value.value;
       }
     }
     std::fputc('.', stderr);
@@ -101,13 +108,22 @@ class TRangeReporter : public benchmark::ConsoleReporter {
     const char* unit = benchmark::GetTimeUnitString(series.Unit);
     char times[80];
     std::snprintf(times, sizeof times, "%8.3f %s  [%8.3f .. %8.3f %s]", time.Median, unit, time.Min, time.Max, unit);
-    std::string rates;
+    std::string figures;
     if (series.RateName != nullptr) {
       const TSummary rate = Summarize(series.Rates);
       const char* per = std::string_view(series.RateName) == "bytes_per_second" ? "B/s" : "/s";
-      rates = "  " + Scaled(rate.Median) + per + "  [" + Scaled(rate.Min) + " .. " + Scaled(rate.Max) + per + "]";
+      figures = "  " + Scaled(rate.Median) + per + "  [" + Scaled(rate.Min) + " .. " + Scaled(rate.Max) + per + "]";
     }
-    std::printf("%-44s %s%s (%zu runs)\n", name.c_str(), times, rates.c_str(), series.Times.size());
+    for (const auto& [counter, value] : series.Counters) {
+      char text[80];
+      if (value == std::floor(value)) {
+        std::snprintf(text, sizeof text, "  %s=%.0f", counter.c_str(), value);
+      } else {
+        std::snprintf(text, sizeof text, "  %s=%.4g", counter.c_str(), value);
+      }
+      figures += text;
+    }
+    std::printf("%-44s %s%s (%zu runs)\n", name.c_str(), times, figures.c_str(), series.Times.size());
   }
 
   // Ours' speed relative to each other member of its group.

@@ -1,9 +1,9 @@
-// A 1920 × 1080 screenshot to PNG bytes: ours (the quantiser, the mapping to the palette
-// and the PNG through our deflate) beside libpng writing the same palette image (our
-// palette and indexes, made before its timed loop) at its default level. Two images: a
-// screen of fewer than 256 colours and a photograph of tens of thousands.
+// A 1920 × 1080 screenshot to PNG bytes, every loop from the same pixels and doing the
+// same work: our quantiser and the mapping to its palette, then the PNG bytes, ours
+// through our deflate at level 2 beside libpng at level 2 and at its default level 6.
+// Two images: a screen of fewer than 256 colours and a photograph of tens of thousands.
 // bytes_per_second is the rate of the image's 32-bit pixels; "png_bytes" gives the file's
-// size and "size_vs_libpng" ours against libpng's.
+// size.
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -25,27 +25,14 @@ using testing::TTestImage;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-struct TSample {
-  TTestImage Image;
-  TColorPalette Palette;
-  std::string Rows;  // filter byte and indexes per row, as our PNG holds them
-};
-
-TSample Prepared(TTestImage image) {
-  TSample sample{std::move(image), {}, {}};
-  sample.Palette = QuantizeColors(sample.Image.View());
-  sample.Rows = ColorIndexRows(sample.Image.View(), sample.Palette);
-  return sample;
+const TTestImage& Screen() {
+  static const TTestImage image = testing::ScreenLikeImage(kWidth, kHeight);
+  return image;
 }
 
-const TSample& Screen() {
-  static const TSample sample = Prepared(testing::ScreenLikeImage(kWidth, kHeight));
-  return sample;
-}
-
-const TSample& Photo() {
-  static const TSample sample = Prepared(testing::PhotoLikeImage(kWidth, kHeight));
-  return sample;
+const TTestImage& Photo() {
+  static const TTestImage image = testing::PhotoLikeImage(kWidth, kHeight);
+  return image;
 }
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -54,8 +41,13 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
-// libpng's PNG of the sample's palette image, every setting at its default.
-std::string LibpngBytes(const TSample& sample) {
+std::string OurBytes(TTestImage& image) { return ScreenshotPngBytes(image.View(), TPngFormat::pf256Colors); }
+
+// libpng's PNG of the image reduced by our quantiser, at the given zlib level, every other
+// setting at its default.
+std::string LibpngBytes(TTestImage& image, int level) {
+  const TColorPalette palette = QuantizeColors(image.View());
+  const std::string rows = ColorIndexRows(image.View(), palette);
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -64,16 +56,16 @@ std::string LibpngBytes(const TSample& sample) {
     return {};
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_compression_level(png, level);
   png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[256];
-  for (int i = 0; i < 256; ++i)
-    palette[i] = {sample.Palette.Rgb[i * 3], sample.Palette.Rgb[i * 3 + 1], sample.Palette.Rgb[i * 3 + 2]};
-  png_set_PLTE(png, info, palette, 256);
+  png_color entries[256];
+  for (int i = 0; i < 256; ++i) entries[i] = {palette.Rgb[i * 3], palette.Rgb[i * 3 + 1], palette.Rgb[i * 3 + 2]};
+  png_set_PLTE(png, info, entries, 256);
   png_write_info(png, info);
   for (int y = 0; y < kHeight; ++y) {
     // Past the row's filter byte: libpng chooses and writes its own.
-    png_write_row(png, reinterpret_cast<png_const_bytep>(sample.Rows.data()) + static_cast<size_t>(y) * (kWidth + 1) + 1);
+    png_write_row(png, reinterpret_cast<png_const_bytep>(rows.data()) + static_cast<size_t>(y) * (kWidth + 1) + 1);
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
@@ -81,33 +73,42 @@ std::string LibpngBytes(const TSample& sample) {
 }
 
 template <class Encode>
-void ToPng(benchmark::State& state, const TSample& sample, Encode encode) {
-  const std::string reference = LibpngBytes(sample);
-  TTestImage image = sample.Image;
+void ToPng(benchmark::State& state, const TTestImage& sample, Encode encode) {
+  TTestImage image = sample;
   std::string png;
   for (auto _ : state) {
-    png = encode(sample, image);
+    png = encode(image);
     benchmark::DoNotOptimize(png.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 4);
   state.counters["png_bytes"] = static_cast<double>(png.size());
-  state.counters["size_vs_libpng"] = static_cast<double>(png.size()) / static_cast<double>(reference.size());
 }
 
 void Register() {
-  const auto both = [](const char* group, const TSample& (*sample)()) {
-    benchmark::RegisterBenchmark((std::string(group) + "/ours").c_str(), [sample](benchmark::State& state) {
-      ToPng(state, sample(), [](const TSample&, TTestImage& image) {
-        return ScreenshotPngBytes(image.View(), TPngFormat::pf256Colors);
-      });
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string(group) + "/libpng").c_str(), [sample](benchmark::State& state) {
-      ToPng(state, sample(), [](const TSample& s, TTestImage&) { return LibpngBytes(s); });
-    })->Unit(benchmark::kMillisecond);
+  struct TEncoder {
+    const char* Name;
+    std::string (*Encode)(TTestImage&);
   };
-  both("png_screen_1920x1080", Screen);
-  both("png_photo_1920x1080", Photo);
+  static constexpr TEncoder kEncoders[] = {
+      {"ours", OurBytes},
+      {"libpng_level2", [](TTestImage& image) { return LibpngBytes(image, 2); }},
+      {"libpng_level6", [](TTestImage& image) { return LibpngBytes(image, 6); }},
+  };
+  struct TImage {
+    const char* Group;
+    const TTestImage& (*Sample)();
+  };
+  static constexpr TImage kImages[] = {{"png_screen_1920x1080", Screen}, {"png_photo_1920x1080", Photo}};
+  for (const TImage& image : kImages) {
+    for (const TEncoder& encoder : kEncoders) {
+      benchmark::RegisterBenchmark((std::string(image.Group) + "/" + encoder.Name).c_str(),
+                                   [sample = image.Sample, encode = encoder.Encode](benchmark::State& state) {
+                                     ToPng(state, sample(), encode);
+                                   })
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
 }
 
 }  // namespace
@@ -115,12 +116,11 @@ void Register() {
 int main(int argc, char** argv) {
   Register();
   // The same image comes out of both files, or the comparison means nothing.
-  for (const TSample* sample : {&Screen(), &Photo()}) {
-    TTestImage image = sample->Image;
+  for (const TTestImage* sample : {&Screen(), &Photo()}) {
+    TTestImage image = *sample;
     testing::TDecodedPng ours, theirs;
-    if (!testing::DecodePng(ScreenshotPngBytes(image.View(), TPngFormat::pf256Colors), ours) ||
-        !testing::DecodePng(LibpngBytes(*sample), theirs) || ours.Indexes != theirs.Indexes ||
-        ours.Palette != theirs.Palette)
+    if (!testing::DecodePng(OurBytes(image), ours) || !testing::DecodePng(LibpngBytes(image, 2), theirs) ||
+        ours.Indexes != theirs.Indexes || ours.Palette != theirs.Palette)
       std::fprintf(stderr, "warning: the two PNGs differ in their image\n");
   }
   return palvetta::testing::RunBenchmarks(argc, argv);

@@ -2,8 +2,9 @@
 // else: this program's own tracer (named through its embedded map) against Wine's dbghelp
 // (StackWalk64 over each suspended thread, SymFromAddr and SymGetLineFromAddr64 per frame)
 // on its DWARF 4 twin, side by side: the first trace of each, then warm traces alternating
-// between the two, as median and range per trace and per frame (the two walk different
-// numbers of frames). Usage: stack_trace_bench DWARF-TWIN.exe
+// between the two, as median and range per trace and per frame. The two walk different
+// numbers of frames (the own tracer shows a recursion as its innermost call and its
+// recursive call), so the ratio per frame leads. Usage: stack_trace_bench DWARF-TWIN.exe
 
 #include <algorithm>
 #include <array>
@@ -293,6 +294,15 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
 
+  // The two walk different numbers of frames, so the time per frame is what compares them;
+  // the time per trace only follows it.
+  std::printf("own against dbghelp, warm traces, median against median:\n"
+              "  per frame: own is %.2fx as fast as dbghelp (%.2f us against %.2f us)\n"
+              "  per trace: own is %.2fx as fast, walking %.0f frames against %.0f\n\n",
+              reference.MicrosecondsPerFrame.Median() / own.MicrosecondsPerFrame.Median(),
+              own.MicrosecondsPerFrame.Median(), reference.MicrosecondsPerFrame.Median(),
+              reference.Milliseconds.Median() / own.Milliseconds.Median(), own.Frames.Median(),
+              reference.Frames.Median());
   std::printf("%zu threads; the first trace per thread:\n", kThreads);
   std::printf("%-29s %10s %10s %10s %10s %10s\n", "thread", "own", "dbghelp", "own", "dbghelp", "both");
   std::printf("%-29s %10s %10s %10s %10s %10s\n", "", "frames", "frames", "functions", "functions", "functions");
@@ -312,9 +322,7 @@ int wmain(int argc, wchar_t** argv) {
               "%d more, alternating between the methods):\n", kThreads, kRounds);
   PrintMethod("own (TraceThreadStack)", own);
   PrintMethod("dbghelp (StackWalk64+Sym*)", reference);
-  std::printf("  own is %.2fx dbghelp per trace, %.2fx per frame (median against median)\n\n",
-              reference.Milliseconds.Median() / own.Milliseconds.Median(),
-              reference.MicrosecondsPerFrame.Median() / own.MicrosecondsPerFrame.Median());
+  std::printf("\n");
 
   gStop = true;
   {
