@@ -27,8 +27,8 @@ namespace {
 constexpr wchar_t kMainClass[] = L"BoxNeighbourMainWindow";
 constexpr wchar_t kBoxClass[] = L"StackwardWndClass";
 constexpr wchar_t kPageClass[] = L"swWzAssistantWnd";
-// A page's Cancel: 100 + the item's index.
-constexpr int kCancel = 102;
+// A page's controls: 100 + the item's index (0 Continue, 1 Skip, 2 Cancel).
+constexpr int kContinue = 100, kSkip = 101, kCancel = 102, kEmailEdit = 106;
 // The list's first item is selected; "c" would select the third.
 constexpr const wchar_t* kListItems[] = {L"apple", L"banana", L"cherry", L"date"};
 
@@ -92,6 +92,20 @@ POINT Centre(HWND window) {
 }
 
 void ClickOn(HWND control) { ClickAt(Centre(control)); }
+
+bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+HWND FirstVisibleTopLevelWindow() {
+  HWND window = GetTopWindow(nullptr);
+  while (window && !IsWindowVisible(window)) window = GetWindow(window, GW_HWNDNEXT);
+  return window;
+}
+
+bool IsAbove(HWND upper, HWND lower) {
+  for (HWND window = GetWindow(upper, GW_HWNDNEXT); window; window = GetWindow(window, GW_HWNDNEXT))
+    if (window == lower) return true;
+  return false;
+}
 
 // The next assistant page, once the one before (if any) is gone.
 HWND NextPage(HWND before) {
@@ -164,6 +178,18 @@ class BoxBesideMainWindow : public testing::Test {
     return box;
   }
 
+  // A point of the main window's list that the box does not cover.
+  POINT UncoveredListPoint(HWND box) const {
+    RECT list{}, covered{};
+    GetWindowRect(FList, &list);
+    GetWindowRect(box, &covered);
+    for (int x = list.left + 10; x < list.right; x += 20)
+      for (int y = list.top + 10; y < list.bottom; y += 20)
+        if (!PtInRect(&covered, {x, y})) return {x, y};
+    ADD_FAILURE() << "the box covers the whole list";
+    return {list.left + 10, list.top + 10};
+  }
+
   const TMailProgram FSystemMail = GetMailProgram();
   const std::runtime_error FObject{"the box's test exception"};
   e2e::TTempFolder FTemp;
@@ -173,6 +199,41 @@ class BoxBesideMainWindow : public testing::Test {
   HWND FMain = nullptr;
   HWND FList = nullptr;
 };
+
+TEST_F(BoxBesideMainWindow, AfterASendThroughTheAssistantTheBoxIsOnTopAgain) {
+  const HWND box = ShowBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(IsTopmost(box));
+  ClickOn(FindWindowExW(box, nullptr, L"Button", L"send bug report"));
+
+  const HWND contact = NextPage(nullptr);
+  ASSERT_NE(contact, nullptr) << "no assistant page";
+  const HWND email = GetDlgItem(contact, kEmailEdit);
+  if (GetWindowTextLengthW(email) == 0) {
+    ClickOn(email);
+    TypeText(L"joe@example.com");
+    Settle();
+  }
+  ClickOn(GetDlgItem(contact, kContinue));
+  const HWND details = NextPage(contact);
+  ASSERT_NE(details, nullptr) << "no details page";
+  ClickOn(GetDlgItem(details, kSkip));
+  // A screenshot page comes when there is a screenshot to attach.
+  PumpUntil([&] { return FMails == 1 || OwnWindowOfClass(kPageClass) != nullptr; }, 120);
+  if (const HWND screenshot = OwnWindowOfClass(kPageClass)) ClickOn(GetDlgItem(screenshot, kContinue));
+
+  // The send makes the whole report first.
+  ASSERT_TRUE(PumpUntil([&] { return FMails == 1; }, 120)) << "the send did not reach the mail program";
+  EXPECT_TRUE(PumpUntil([&] { return IsTopmost(box) && FirstVisibleTopLevelWindow() == box; }))
+      << "once the send is over the box is topmost and first again (topmost: " << IsTopmost(box) << ")";
+
+  // A click in the main window activates it, but leaves it below the box.
+  ClickAt(UncoveredListPoint(box));
+  Settle();
+  EXPECT_EQ(GetForegroundWindow(), FMain);
+  EXPECT_TRUE(IsTopmost(box));
+  EXPECT_TRUE(IsAbove(box, FMain)) << "the click in the main window hid the box";
+}
 
 TEST_F(BoxBesideMainWindow, CancellingTheAssistantGivesTheKeyboardBackToTheBox) {
   const HWND box = ShowBox();
