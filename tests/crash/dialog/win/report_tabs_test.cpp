@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,14 +58,20 @@ void Pump() {
   }
 }
 
-std::u16string TabText(HWND tabs, int index) {
+// The text of a tab's or a header's item: get fills the item, whose mask asks for it.
+template <class TItemInfo>
+std::u16string ItemText(UINT textMask, const std::function<void(TItemInfo&)>& get) {
   wchar_t text[256] = {};
-  TCITEMW item{};
-  item.mask = TCIF_TEXT;
+  TItemInfo item{};
+  item.mask = textMask;
   item.pszText = text;
   item.cchTextMax = 256;
-  TabCtrl_GetItem(tabs, index, &item);
+  get(item);
   return reinterpret_cast<const char16_t*>(text);
+}
+
+std::u16string TabText(HWND tabs, int index) {
+  return ItemText<TCITEMW>(TCIF_TEXT, [&](TCITEMW& item) { TabCtrl_GetItem(tabs, index, &item); });
 }
 
 std::vector<std::u16string> TabTexts(HWND tabs) {
@@ -320,13 +327,7 @@ int DrawnWidth(HWND window, const std::u16string& text) {
 }
 
 std::u16string HeaderCaption(HWND header, int column) {
-  wchar_t text[256] = {};
-  HDITEMW item{};
-  item.mask = HDI_TEXT;
-  item.pszText = text;
-  item.cchTextMax = 256;
-  Header_GetItem(header, column, &item);
-  return reinterpret_cast<const char16_t*>(text);
+  return ItemText<HDITEMW>(HDI_TEXT, [&](HDITEMW& item) { Header_GetItem(header, column, &item); });
 }
 
 // Every list's columns show their captions and cells whole: a row draws a cell's text 6
