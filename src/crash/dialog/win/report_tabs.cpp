@@ -319,7 +319,7 @@ void TReportTabs::CreateListView(const TReportTable& table) {
   }
   if (table.ShowHeader) {
     // The header draws its captions in the view's font, in from both sides of an item by
-    // its margin.
+    // its margin; a cell's indent more keeps a caption clear of the divider.
     const HWND header = ListView_GetHeader(FEdit);
     const int margins = 2 * static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0)) + Scaled(kCellIndent);
     for (size_t column = 0; column < FColumns.size(); ++column)
