@@ -58,6 +58,30 @@ void TypeCtrlC() {
   SendInput(4, keys, sizeof(INPUT));
 }
 
+void TypeKey(WORD key) {
+  INPUT keys[2] = {};
+  for (INPUT& input : keys) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
+void TypeText(std::wstring_view text) {
+  std::vector<INPUT> keys;
+  for (const wchar_t character : text) {
+    for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = character;
+      input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      keys.push_back(input);
+    }
+  }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
 bool InitTestControls() {
   INITCOMMONCONTROLSEX init = {};
   init.dwSize = sizeof(init);

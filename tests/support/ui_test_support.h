@@ -37,6 +37,9 @@ void ClickAt(POINT screen, int clicks = 1);
 
 // Types Ctrl+C through the system's input, into whichever window has the keyboard focus.
 void TypeCtrlC();
+// Presses and lets go of the key, and types the text's characters, the same way.
+void TypeKey(WORD key);
+void TypeText(std::wstring_view text);
 
 // Registers every common control class the tests create; false when Windows refuses.
 bool InitTestControls();

@@ -39,15 +39,18 @@ class TItemEchoes final : public IEchoCandidates {
 }  // namespace
 
 void TTraceRun::RemoveRecursiveStackAreas() {
-  TItemEchoes echoes(FItems);
-  RemoveRecursionEchoes(echoes);
+  RemoveEchoes();
   for (int i = FItems.Count() - 1; i >= 0; --i)
     if (FItems[i].Invalid) FItems.Delete(i);
 }
 
-void TTraceRun::RemoveRecursiveAreas() {
+void TTraceRun::RemoveRecursiveAreas() { RemoveEchoes(); }
+
+void TTraceRun::RemoveEchoes() {
   TItemEchoes echoes(FItems);
-  RemoveRecursionEchoes(echoes);
+  const size_t removed = RemoveRecursionEchoes(echoes);
+  // The line of the frames a capture left out counts every frame not shown there.
+  if (FLeftOut != 0) FLeftOut += removed;
 }
 
 const TStackLink* TTraceRun::ApprovedOuterLink(int index) const {

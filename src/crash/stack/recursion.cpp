@@ -12,9 +12,9 @@ long OuterValid(const IEchoCandidates& c, long index) {
 
 uint64_t AddressOf(const IEchoCandidates& c, long index) { return c.ReturnAddress(static_cast<size_t>(index)); }
 
-// Removes the inner copy of a repeated block whose innermost frame is x; false when x
-// ends no echo.
-bool RemoveEchoAt(IEchoCandidates& c, long x) {
+// Removes the inner copy of a repeated block whose innermost frame is x; the number of
+// candidates removed, 0 when x ends no echo.
+size_t RemoveEchoAt(IEchoCandidates& c, long x) {
   const uint64_t address = AddressOf(c, x);
   long between = 0;
   long y = OuterValid(c, x);
@@ -22,11 +22,11 @@ bool RemoveEchoAt(IEchoCandidates& c, long x) {
     ++between;
     y = OuterValid(c, y);
   }
-  if (y < 0) return false;
+  if (y < 0) return 0;
   // Walk the block between Y and X (inner to outer) alongside the block outside Y.
   long inner = OuterValid(c, x), outer = OuterValid(c, y);
   for (long k = 0; k < between; ++k) {
-    if (outer < 0 || AddressOf(c, inner) != AddressOf(c, outer)) return false;
+    if (outer < 0 || AddressOf(c, inner) != AddressOf(c, outer)) return 0;
     inner = OuterValid(c, inner);
     outer = OuterValid(c, outer);
   }
@@ -36,7 +36,7 @@ bool RemoveEchoAt(IEchoCandidates& c, long x) {
     c.Remove(static_cast<size_t>(index));
     index = next;
   }
-  return true;
+  return static_cast<size_t>(between) + 1;
 }
 
 class TCapturedEchoes final : public IEchoCandidates {
@@ -61,9 +61,10 @@ size_t RemoveRecursionEchoes(IEchoCandidates& candidates) noexcept {
   for (bool changed = true; changed;) {
     changed = false;
     for (long x = static_cast<long>(candidates.Count()) - 1; x >= 0; --x) {
-      if (!candidates.IsValid(static_cast<size_t>(x)) || !RemoveEchoAt(candidates, x)) continue;
-      changed = true;
-      ++removed;
+      if (!candidates.IsValid(static_cast<size_t>(x))) continue;
+      const size_t echo = RemoveEchoAt(candidates, x);
+      changed = changed || echo != 0;
+      removed += echo;
     }
   }
   return removed;
@@ -71,7 +72,13 @@ size_t RemoveRecursionEchoes(IEchoCandidates& candidates) noexcept {
 
 size_t RemoveRecursionEchoes(std::span<TStackCandidate> candidates) noexcept {
   TCapturedEchoes echoes(candidates);
-  return RemoveRecursionEchoes(echoes);
+  const size_t removed = RemoveRecursionEchoes(echoes);
+  for (TStackCandidate& candidate : candidates)
+    if (candidate.LeftOut != 0) {
+      candidate.LeftOut += removed;
+      break;
+    }
+  return removed;
 }
 
 }  // namespace palvetta

@@ -25,10 +25,12 @@ class IEchoCandidates {
 // candidate X and the nearest valid Y outside it with the same return address, the j
 // valid candidates between them are compared with the j valid ones just outside Y, and
 // when they match, X and the j between are removed (the inner copy). Returns the number
-// of echoes removed.
+// of candidates removed.
 size_t RemoveRecursionEchoes(IEchoCandidates& candidates) noexcept;
 
-// The same over captured candidates: echoes lose their Valid and Anchor flags.
+// The same over captured candidates: echoes lose their Valid and Anchor flags. A capture
+// too deep for its buffer counts them with the frames its gap candidate left out, so that
+// the count says every frame the trace does not show.
 size_t RemoveRecursionEchoes(std::span<TStackCandidate> candidates) noexcept;
 
 }  // namespace palvetta

@@ -37,6 +37,10 @@ class TTraceRun {
   bool EndsAtInstruction(const TFunctionInfo& fi, uint64_t afterInstr) const;
   bool CallsRaisingRoutine(uint64_t target);
 
+  // Takes the inner copies of repeated blocks out (marked invalid), counting them with
+  // the frames the capture left out.
+  void RemoveEchoes();
+
   // Linking.
   const TStackLink* ApprovedOuterLink(int index) const;
   int FirstApprovedFunctionHolding(uint64_t afterInstr) const;
@@ -59,8 +63,8 @@ class TTraceRun {
   TFunctionCache& F;
   TTraceItems FItems;
   bool FCurrentAdded = false;  // the current address was added after the collected ones
-  // Frames the capture left out between its outer and inner ones, and whether the
-  // candidates offered now lie inner of that gap.
+  // Frames the capture left out between its outer and inner ones, with the recursion
+  // echoes taken out since, and whether the candidates offered now lie inner of that gap.
   uint64_t FLeftOut = 0;
   bool FInnerOfGap = false;
 };

@@ -8,13 +8,17 @@
 namespace palvetta {
 namespace {
 
-// Frames as letters, outermost first; '-' stands for an already invalid candidate.
+constexpr uint64_t kGapFrames = 100;
+
+// Frames as letters, outermost first; '-' stands for an already invalid candidate, '|' for
+// the gap of a capture too deep for its buffer, kGapFrames frames left out.
 std::vector<TStackCandidate> Frames(const std::string& letters) {
   std::vector<TStackCandidate> frames;
   for (const char letter : letters) {
     TStackCandidate candidate;
     candidate.AfterInstr = static_cast<uint64_t>(letter);
-    candidate.Valid = letter != '-';
+    candidate.Valid = letter != '-' && letter != '|';
+    if (letter == '|') candidate.LeftOut = kGapFrames;
     frames.push_back(candidate);
   }
   return frames;
@@ -46,6 +50,26 @@ TEST(Recursion, RepeatedBlocksAreShownOnce) {
     std::vector<TStackCandidate> frames = Frames(row.Frames);
     RemoveRecursionEchoes(frames);
     EXPECT_EQ(Remaining(frames), row.Expected);
+  }
+}
+
+TEST(Recursion, TheGapOfACaptureTooDeepForItsBufferCountsTheEchoesToo) {
+  const struct {
+    const char* Frames;
+    const char* Expected;
+    uint64_t LeftOut;
+  } rows[] = {
+      {"mff|fff", "mf", kGapFrames + 4},        // the repeats on both sides of the gap
+      {"mfgfg|fgfg", "mfg", kGapFrames + 6},    // a block of two
+      {"mfg|hf", "mfghf", kGapFrames},          // nothing repeated
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Frames);
+    std::vector<TStackCandidate> frames = Frames(row.Frames);
+    RemoveRecursionEchoes(frames);
+    EXPECT_EQ(Remaining(frames), row.Expected);
+    const std::string letters = row.Frames;
+    EXPECT_EQ(frames[letters.find('|')].LeftOut, row.LeftOut);
   }
 }
 

@@ -109,7 +109,8 @@ TEST_F(StackTracerTest, FramesACaptureLeftOutAreMarkedBetweenItsInnerAndOuterFra
   SCOPED_TRACE(result.Stack.Text);
   EXPECT_EQ(Names(result), (Names_t{"Recurse(int)", "Recurse(int)", "Main()"}));
   const std::string& text = result.Stack.Text;
-  const size_t mark = text.find("\r\n>> 500 frames left out\r\n");
+  // The count says every frame not shown: the two echoes of the recursion as well.
+  const size_t mark = text.find("\r\n>> 502 frames left out\r\n");
   ASSERT_NE(mark, std::string::npos);
   EXPECT_EQ(text.find("\r\n"), mark) << "the innermost frame comes first";
   EXPECT_NE(text.find("Main()", mark), std::string::npos);

@@ -395,13 +395,25 @@ void TWzForm::ClosePage(TWzModalResult result) {
   const HWND window = FHandle;
   FHandle = nullptr;
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  // Enabled before the page goes, the owner gets the activation and the keyboard back;
+  // a disabled one would leave them to another of the program's windows.
+  EnableOwner();
   DestroyWindow(window);
+}
+
+void TWzForm::EnableOwner() {
+  if (!FDisabledOwner) return;
+  EnableWindow(FDisabledOwner, TRUE);
+  FDisabledOwner = nullptr;
 }
 
 TWzModalResult TWzForm::ShowModal(HWND parent) {
   if (FSkip) return FModalResult = nvmSkip;
   const bool parentWasEnabled = parent && IsWindowEnabled(parent);
-  if (parentWasEnabled) EnableWindow(parent, FALSE);
+  if (parentWasEnabled) {
+    EnableWindow(parent, FALSE);
+    FDisabledOwner = parent;
+  }
   FModalResult = nvmCancel;
   if (CreatePage(parent)) {
     Notify(nvaFormShow, nullptr);
@@ -422,7 +434,7 @@ TWzModalResult TWzForm::ShowModal(HWND parent) {
     }
   }
   if (parentWasEnabled) {
-    EnableWindow(parent, TRUE);
+    EnableOwner();
     SetActiveWindow(parent);
   }
   return FModalResult;
@@ -742,9 +754,9 @@ TWzForm& TWzAssistant::AddForm(TWzPageModel model, TWzActionHandler handler, int
   return *FForms.back();
 }
 
+// Each page disables the parent while it shows and enables it again before it goes, so
+// that the parent has the activation back when the last page closed or one was cancelled.
 TWzModalResult TWzAssistant::ShowModal(HWND parent) {
-  const bool parentWasEnabled = parent && IsWindowEnabled(parent);
-  if (parentWasEnabled) EnableWindow(parent, FALSE);
   FModalResult = nvmOk;
   for (const auto& form : FForms) {
     if (form->ShowModal(parent) == nvmCancel) {
@@ -752,7 +764,6 @@ TWzModalResult TWzAssistant::ShowModal(HWND parent) {
       break;
     }
   }
-  if (parentWasEnabled) EnableWindow(parent, TRUE);
   return FModalResult;
 }
 

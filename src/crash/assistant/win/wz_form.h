@@ -79,6 +79,8 @@ class TWzForm {
   void MoveFocus(TWzItem& from, bool forwards);
   TWzItem* ItemOfWindow(HWND window) const;
   void ClosePage(TWzModalResult result);
+  // Enables the owner the page disabled, once.
+  void EnableOwner();
   void RunLoop();
   void Paint(HDC dc);
   void PaintBackground(HDC dc);
@@ -101,6 +103,7 @@ class TWzForm {
   HFONT FButtonFont = nullptr;   // owner-drawn page buttons and the message
   HFONT FPlainFont = nullptr;    // page buttons that are not owner-drawn
   HWND FLastFocus = nullptr;
+  HWND FDisabledOwner = nullptr;  // disabled while the page shows
   TWzImage* FCap = nullptr;
   bool FPlaced = false;
   TWzModalResult FModalResult = nvmInvalid;

@@ -7,6 +7,7 @@
 
 #include "crash/delivery/mail_recipients.h"
 #include "crash/delivery/win/mapi_mail.h"
+#include "crash/delivery/win/topmost_pause.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/report/win/step_guard.h"
 #include "system/win/system_info.h"
@@ -69,23 +70,6 @@ std::vector<std::u16string> SplitItems(std::u16string list) {
   }
   return items;
 }
-
-// Takes a topmost parent out of the way of the mail program's window for the call.
-class TTopmostPause {
- public:
-  explicit TTopmostPause(HWND window)
-      : FWindow(window != nullptr && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? window : nullptr) {
-    if (FWindow != nullptr) SetWindowPos(FWindow, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  ~TTopmostPause() {
-    if (FWindow != nullptr) SetWindowPos(FWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
-  TTopmostPause(const TTopmostPause&) = delete;
-  TTopmostPause& operator=(const TTopmostPause&) = delete;
-
- private:
-  HWND FWindow;
-};
 
 // Lets a held main thread go for the call and holds it again afterwards.
 class TMainThreadRelease {

@@ -14,6 +14,7 @@
 #include "crash/delivery/win/mx_lookup.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/delivery/win/smtp_send.h"
+#include "crash/delivery/win/topmost_pause.h"
 #include "crash/lists/sw_attachments.h"
 #include "crash/lists/sw_fields.h"
 #include "crash/process/win/folders.h"
@@ -33,6 +34,8 @@ struct TSendRecord {
   std::shared_ptr<IWzBitmap> Screenshot;
   bool Hidden = false;
   std::shared_ptr<TISWSettings> Settings;
+  // The parent out of the way of the mail program until the send is over.
+  TTopmostPause Topmost;
 };
 
 // The temporary folder keeps the files the send reads until it is done.
@@ -51,10 +54,6 @@ bool FileExists(const std::u16string& path) {
 std::u16string FileNamePart(const std::u16string& path) {
   const size_t slash = path.rfind(u'\\');
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
-}
-
-void NotTopmost(HWND window) {
-  if (window) SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // The bug-report file of the send and whether it may go once the send succeeded.
@@ -230,10 +229,11 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
   // A mail link only opens the user's compose window: nothing is delivered yet, and the
   // report's one copy would be the window's text, gone when the user closes it.
   bool onlyComposed = false;
+  TTopmostPause topmost;
   if (program.Mailto) {
     steps.Mailto = [&] {
       reportFile.DeleteAfter = false;
-      NotTopmost(parent);
+      topmost.Pause(parent);
       onlyComposed = program.Mailto(recipients, subject, attach ? report : body);
       return onlyComposed;
     };
@@ -266,8 +266,8 @@ int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screensh
   try {
     if (report.empty() || !settings) return srNotSent;
     if (sendInBackground && !inThread && !LoaderLockBusy(250)) {
-      NotTopmost(parent);
-      auto record = std::make_unique<TSendRecord>(TSendRecord{report, screenshot, hidden, settings});
+      auto record = std::make_unique<TSendRecord>(TSendRecord{report, screenshot, hidden, settings, {}});
+      record->Topmost.Pause(parent);
       if (const HANDLE thread = CreateThread(nullptr, 0, &SendThreadProc, record.get(), 0, nullptr)) {
         record.release();
         NoteBackgroundSend(thread);

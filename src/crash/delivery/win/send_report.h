@@ -20,9 +20,11 @@ inline constexpr bool kSilentAutoSend = true;
 // TSendResult. An empty report is not sent.
 //
 // sendInBackground (outside the send's own thread, inThread, and while the loader lock
-// is free): parent loses its topmost state, and the send runs on a new thread that holds
-// what it needs; the answer is srSent, and its handle goes to threadOut (null when none
-// started), else it is closed. When no thread starts, the send runs here.
+// is free): parent loses its topmost state until the send is over, and the send runs on a
+// new thread that holds what it needs; the answer is srSent, and its handle goes to
+// threadOut (null when none started), else it is closed. When no thread starts, the send
+// runs here. A send here takes parent's topmost state away only while it has the mail
+// program up.
 //
 // hidden: no dialog, no mail link, no failure message, no browser opened on the address
 // an upload was redirected to; the progress window shows only

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "crash/dialog/column_widths.h"
 #include "crash/dialog/tab_contents.h"
 #include "crash/dialog/row_colours.h"
 #include "crash/dialog/table_rows.h"
@@ -97,6 +98,13 @@ bool IsCopyKey(UINT message, WPARAM key) {
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
   SetBkColor(dc, colour);
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+// The width of a single line of text as DrawTextW draws it in the selected font.
+int DrawnWidth(HDC dc, const std::u16string& text) {
+  RECT rect{};
+  DrawTextW(dc, Wide(text), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+  return rect.right - rect.left;
 }
 
 }  // namespace
@@ -286,8 +294,19 @@ void TReportTabs::CreateListView(const TReportTable& table) {
     ListView_InsertColumn(FEdit, static_cast<int>(column), &entry);
   }
   SendMessageW(FEdit, WM_SETREDRAW, FALSE, 0);
+  // Each column as wide as its cells as DrawRow draws them; a heading row spans the whole
+  // row and widens none.
+  std::vector<int> widths(FColumns.size(), 0);
+  const TScopedWindowDC dc(FEdit);
+  const TSelectObject font(dc.Get(), FFixedPitch ? FFont2.Get() : FFont1.Get());
   for (size_t row = 0; row < FItems.size(); ++row) {
     const std::vector<std::u16string> cells = ListCells(FItems[row], FColumns);
+    if (cells[0] != u">>") {
+      for (size_t column = 0; column < cells.size(); ++column) {
+        const int indents = Scaled(column == 0 ? kFirstCellIndent : kCellIndent) + Scaled(kCellIndent);
+        widths[column] = std::max(widths[column], DrawnWidth(dc.Get(), cells[column]) + indents);
+      }
+    }
     LVITEMW entry{};
     entry.mask = LVIF_TEXT | LVIF_PARAM;
     entry.iItem = static_cast<int>(row);
@@ -298,11 +317,29 @@ void TReportTabs::CreateListView(const TReportTable& table) {
       ListView_SetItemText(FEdit, index, static_cast<int>(column), const_cast<wchar_t*>(Wide(cells[column])));
     }
   }
-  for (size_t column = 0; column < FColumns.size(); ++column) {
-    ListView_SetColumnWidth(FEdit, static_cast<int>(column), table.ShowHeader ? LVSCW_AUTOSIZE_USEHEADER : LVSCW_AUTOSIZE);
+  if (table.ShowHeader) {
+    // The header draws its captions in the view's font, in from both sides of an item by
+    // its margin; a cell's indent more keeps a caption clear of the divider.
+    const HWND header = ListView_GetHeader(FEdit);
+    const int margins = 2 * static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0)) + Scaled(kCellIndent);
+    for (size_t column = 0; column < FColumns.size(); ++column)
+      widths[column] = std::max(widths[column], DrawnWidth(dc.Get(), FColumns[column].Caption) + margins);
   }
   SendMessageW(FEdit, WM_SETREDRAW, TRUE, 0);
+  SizeColumns(widths);
   InvalidateRect(FEdit, nullptr, TRUE);
+}
+
+void TReportTabs::SizeColumns(std::vector<int> widths) {
+  for (size_t column = 0; column < widths.size(); ++column)
+    ListView_SetColumnWidth(FEdit, static_cast<int>(column), widths[column]);
+  // With the columns at their widths the view knows whether it needs a vertical scroll
+  // bar, and so how much room is left.
+  RECT client{};
+  GetClientRect(FEdit, &client);
+  GiveRoomLeftToWidestText(widths, FColumns, client.right - client.left);
+  for (size_t column = 0; column < widths.size(); ++column)
+    ListView_SetColumnWidth(FEdit, static_cast<int>(column), widths[column]);
 }
 
 void TReportTabs::CreateTextView(const TReportTable& table) {

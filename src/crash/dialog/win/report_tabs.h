@@ -62,6 +62,8 @@ class TReportTabs {
   void Refresh(int previousTab, bool newReport);
   void DestroyView();
   void CreateListView(const TReportTable& table);
+  // The columns at their content's widths, the widest text column given the room left.
+  void SizeColumns(std::vector<int> widths);
   void CreateTextView(const TReportTable& table);
   void SubclassView();
   RECT ViewPlace() const;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,14 +58,20 @@ void Pump() {
   }
 }
 
-std::u16string TabText(HWND tabs, int index) {
+// The text of a tab's or a header's item: get fills the item, whose mask asks for it.
+template <class TItemInfo>
+std::u16string ItemText(UINT textMask, const std::function<void(TItemInfo&)>& get) {
   wchar_t text[256] = {};
-  TCITEMW item{};
-  item.mask = TCIF_TEXT;
+  TItemInfo item{};
+  item.mask = textMask;
   item.pszText = text;
   item.cchTextMax = 256;
-  TabCtrl_GetItem(tabs, index, &item);
+  get(item);
   return reinterpret_cast<const char16_t*>(text);
+}
+
+std::u16string TabText(HWND tabs, int index) {
+  return ItemText<TCITEMW>(TCIF_TEXT, [&](TCITEMW& item) { TabCtrl_GetItem(tabs, index, &item); });
 }
 
 std::vector<std::u16string> TabTexts(HWND tabs) {
@@ -306,6 +313,67 @@ TEST_F(ReportTabs, TheDisassemblyMarksTheInstructionOfTheContext) {
     EXPECT_EQ(CellText(list, row, ColumnCount(list) - 2).substr(0, 1), u"\u00a0");
   }
   EXPECT_TRUE(found) << "the listing holds the context's instruction";
+}
+
+// The width of the text as DrawTextW draws it in the window's font.
+int DrawnWidth(HWND window, const std::u16string& text) {
+  const HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  RECT rect{};
+  DrawTextW(dc, reinterpret_cast<const wchar_t*>(text.c_str()), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return rect.right - rect.left;
+}
+
+std::u16string HeaderCaption(HWND header, int column) {
+  return ItemText<HDITEMW>(HDI_TEXT, [&](HDITEMW& item) { Header_GetItem(header, column, &item); });
+}
+
+// Every list's columns show their captions and cells whole: a row draws a cell's text 6
+// pixels in from the first column's left, 4 from the others', and keeps 4 free at the
+// right; the header keeps its margin free on both sides of a caption. The room the view
+// has beyond that goes to a column, so that none is left empty at the right.
+TEST_F(ReportTabs, ColumnsAreAsWideAsTheirCaptionsAndCellsAndFillTheView) {
+  Complete();
+  FTabs->UpdateException(FException);
+  const HWND tabs = FTabs->Handle();
+  const std::vector<std::u16string> captions = TabTexts(tabs);
+  int lists = 0;
+  for (size_t tab = 0; tab < captions.size(); ++tab) {
+    ChooseTab(tabs, static_cast<int>(tab));
+    const HWND list = View(tabs);
+    if (ClassOf(list) != u"SysListView32") continue;
+    ++lists;
+    SCOPED_TRACE(std::string(captions[tab].begin(), captions[tab].end()) + " tab");
+    const HWND header = ListView_GetHeader(list);
+    const bool withHeader = (GetWindowLongW(list, GWL_STYLE) & LVS_NOCOLUMNHEADER) == 0;
+    const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+    int total = 0;
+    for (int column = 0; column < ColumnCount(list); ++column) {
+      const int width = ListView_GetColumnWidth(list, column);
+      total += width;
+      if (withHeader) {
+        const std::u16string caption = HeaderCaption(header, column);
+        EXPECT_GE(width, DrawnWidth(header, caption) + 2 * margin)
+            << "caption \"" << std::string(caption.begin(), caption.end()) << "\"";
+      }
+      const int indents = (column == 0 ? 6 : 4) + 4;
+      for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        if (CellText(list, row, 0) == u">>") continue;  // a heading spans the row
+        const std::u16string cell = CellText(list, row, column);
+        if (width < DrawnWidth(list, cell) + indents) {
+          ADD_FAILURE() << "column " << column << " (" << width << " pixels) cuts row " << row << ": "
+                        << std::string(cell.begin(), cell.end());
+          break;
+        }
+      }
+    }
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_GE(total, client.right) << "room left empty at the right";
+  }
+  EXPECT_GE(lists, 4);
 }
 
 // Ctrl+C typed as a user does, in the window that has the focus; messages are dispatched

@@ -160,7 +160,8 @@ TEST(StackTrace, DeepRecursionIsShownOnce) {
 }
 
 // Far deeper than the capture's buffer: the frames that started the recursion are kept,
-// and one line says how many were left out between them and the innermost ones.
+// and one line says how many were left out between them and the innermost ones, the
+// repeats of the recursion shown once among them.
 TEST(StackTrace, AStackDeeperThanTheCaptureKeepsBothEndsAndCountsWhatWasLeftOut) {
   gRecursionDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   TTestThread thread(VeryDeepThread);
@@ -173,7 +174,10 @@ TEST(StackTrace, AStackDeeperThanTheCaptureKeepsBothEndsAndCountsWhatWasLeftOut)
   const size_t mark = text.Text.find(" frames left out\r\n");
   ASSERT_NE(mark, std::string::npos);
   const size_t numberStart = text.Text.rfind(">> ", mark) + 3;
-  EXPECT_GE(std::stoul(text.Text.substr(numberStart, mark - numberStart)), 3000u - 64u);
+  // Of StackTestRecurse's 3001 frames (its call of the wait and 3000 recursive calls)
+  // two are shown.
+  EXPECT_EQ(CountOf(text, "StackTestRecurse"), 2u);
+  EXPECT_EQ(std::stoul(text.Text.substr(numberStart, mark - numberStart)), 3001u - 2u);
   EXPECT_LT(text.Text.find("StackTestRecurse"), mark);
   EXPECT_GT(text.Text.find("VeryDeepThread"), mark);
   CloseHandle(gRecursionDone);
