@@ -312,8 +312,10 @@ std::string LabelReference(std::string_view name) {
   return EscapeBatchSpecials(EscapeLonePercents(name));
 }
 
+std::string TrimmedLabelName(std::string_view name) { return Trim(OneLine(name)); }
+
 std::string LabelNameFault(std::string_view name) {
-  const std::string trimmed = Trim(OneLine(name));
+  const std::string trimmed = TrimmedLabelName(name);
   const size_t end = trimmed.find_first_of(" \t,;=:");
   if (end == std::string::npos) return {};
   const char c = trimmed[end];

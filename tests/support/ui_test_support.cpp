@@ -58,6 +58,20 @@ void TypeCtrlC() {
   SendInput(4, keys, sizeof(INPUT));
 }
 
+void TypeText(std::wstring_view text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+      inputs.push_back(input);
+    }
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 bool InitTestControls() {
   INITCOMMONCONTROLSEX init = {};
   init.dwSize = sizeof(init);
