@@ -4,7 +4,6 @@
 #include <cstring>
 #include <span>
 
-#include "base/line_extents.h"
 #include "base/text.h"
 
 namespace palvetta {
@@ -40,7 +39,6 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsIn(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Characters that end a word: blanks, cmd.exe's argument separators, operators and the starts
@@ -67,7 +65,6 @@ enum class TIfStage { Flags, SingleOperand, LeftOperand, Comparison, RightOperan
 
 class TTokenizer {
  public:
-  explicit TTokenizer(std::string_view text) : FText(text) {}
   // One line without its line break, after lines that left the state.
   TTokenizer(std::string_view line, const TBatchLineState& state)
       : FText(line),
@@ -77,19 +74,6 @@ class TTokenizer {
         FIfStage(static_cast<TIfStage>(state.IfStage)),
         FEchoQuoted(state.EchoQuoted),
         FContinuedLine(state.ContinuedLine) {}
-
-  std::vector<TBatchToken> Run() {
-    TLineCursor<char> lines(FText);
-    while (const std::optional<TLineExtent> line = lines.Next()) {
-      EmitTo(line->Start, PlainText);  // the line break before the line
-      if (line->EmptyTail) break;
-      FLineEnd = line->Start + line->Length;
-      FBreakFollows = FLineEnd < FText.size();
-      ScanLine();
-    }
-    EmitTo(FText.size(), PlainText);
-    return std::move(FTokens);
-  }
 
   std::vector<TBatchToken> RunLine(bool breakFollows, TBatchLineState& state) {
     FBreakFollows = breakFollows;
@@ -221,7 +205,7 @@ class TTokenizer {
   }
 
   bool StandsAlone(std::size_t at) const {
-    return at == 0 || IsLineBreak(FText[at - 1]) || IsIn(FText[at - 1], kNumberNeighbours);
+    return at == 0 || IsIn(FText[at - 1], kNumberNeighbours);
   }
 
   void StepCommandStart() {
@@ -454,8 +438,6 @@ class TTokenizer {
 };
 
 }  // namespace
-
-std::vector<TBatchToken> TokenizeBatch(std::string_view text) { return TTokenizer(text).Run(); }
 
 std::vector<TBatchToken> TokenizeBatchLine(std::string_view line, bool breakFollows,
                                            TBatchLineState& state) {

@@ -1,6 +1,6 @@
 #pragma once
-// Splits batch text into coloured runs for the batch preview. It reads the text roughly the
-// way cmd.exe does, line by line, but it is a highlighter, not a parser: it never rejects
+// Splits batch text into coloured runs for the batch preview, a line at a time. It reads the
+// text roughly the way cmd.exe does, but it is a highlighter, not a parser: it never rejects
 // text and guesses where cmd.exe would need to run the script to know.
 //
 // What gets which colour:
@@ -18,9 +18,9 @@
 // - PlainText: everything else. '^' and the character it escapes are PlainText. ECHO's text
 //   is PlainText apart from variables, and operators outside quotes.
 //
-// Tokens cover the text exactly, in order, without gaps or overlaps; neighbours never share a
-// kind. Lines may end in CRLF, LF or CR; line breaks are PlainText. Text is UTF-8; every token
-// boundary lies before an ASCII character or a UTF-8 lead byte, so no sequence is split.
+// Tokens cover the line exactly, in order, without gaps or overlaps; neighbours never share a
+// kind. Text is UTF-8; every token boundary lies before an ASCII character or a UTF-8 lead
+// byte, so no sequence is split.
 
 #include <cstddef>
 #include <string_view>
@@ -48,8 +48,6 @@ struct TBatchToken {
   friend bool operator==(const TBatchToken&, const TBatchToken&) = default;
 };
 
-std::vector<TBatchToken> TokenizeBatch(std::string_view text);
-
 // What the lines before a line leave open for it: blocks, and a command that a final '^'
 // continues (the tokenizer's own record of where it stands).
 struct TBatchLineState {
@@ -64,7 +62,7 @@ struct TBatchLineState {
 
 // The tokens of one line (without its line break; positions within the line) after lines
 // that left the state, which becomes the state the next line starts in. breakFollows: a
-// line break ends this line. Line by line, a text gets the colours TokenizeBatch gives it.
+// line break ends this line.
 std::vector<TBatchToken> TokenizeBatchLine(std::string_view line, bool breakFollows,
                                            TBatchLineState& state);
 

@@ -94,10 +94,11 @@ std::optional<TCheckFailure> CheckExitCode(TEditorValues& values) {
       "edtExitCode"};
 }
 
-std::optional<TCheckFailure> CheckBookmarkName(const TEditorValues& values) {
+std::optional<TCheckFailure> CheckBookmarkName(TEditorValues& values) {
   const std::string fault = LabelNameFault(values.Text("edtName"));
-  if (fault.empty()) return std::nullopt;
-  return NameFailure("The bookmark " + fault);
+  if (!fault.empty()) return NameFailure("The bookmark " + fault);
+  values.SetText("edtName", TrimmedLabelName(values.Text("edtName")));
+  return std::nullopt;
 }
 
 std::optional<TCheckFailure> CheckForFileName(const TEditorValues& values) {

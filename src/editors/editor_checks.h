@@ -1,7 +1,8 @@
 #pragma once
 // The OK checks of the item editor dialogs that have any: the parameter's name, the EXIT
-// code, the bookmark's name and the FOR file name. They read (and, for the exit code, tidy) the dialog's
-// values by field name and report the first failure with the field to focus.
+// code, the bookmark's name and the FOR file name. They read (and, for the exit code and the
+// bookmark's name, tidy) the dialog's values by field name and report the first failure with
+// the field to focus.
 
 #include <array>
 #include <functional>
@@ -44,8 +45,8 @@ std::optional<TCheckFailure> CheckParameterName(const TEditorValues& values,
 std::optional<TCheckFailure> CheckExitCode(TEditorValues& values);
 
 // The bookmark dialog: edtName must be a name cmd.exe can tell from other labels
-// (LabelNameFault).
-std::optional<TCheckFailure> CheckBookmarkName(const TEditorValues& values);
+// (LabelNameFault). A valid name is written back as cmd.exe reads it (TrimmedLabelName).
+std::optional<TCheckFailure> CheckBookmarkName(TEditorValues& values);
 
 // The FOR dialog: edtFileName must not be blank.
 std::optional<TCheckFailure> CheckForFileName(const TEditorValues& values);

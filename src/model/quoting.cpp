@@ -7,11 +7,11 @@
 namespace palvetta {
 namespace {
 
+// The characters cmd.exe reads as its own outside double quotes: a caret before each keeps
+// it text.
 constexpr std::string_view kBatchSpecials = "^&|<>()";
 
-bool IsBatchSpecial(char c) {
-  return c == '^' || c == '&' || c == '|' || c == '<' || c == '>' || c == '(' || c == ')';
-}
+bool IsBatchSpecial(char c) { return kBatchSpecials.find(c) != std::string_view::npos; }
 
 // The text on one line (OneLine): the text itself when it holds no line break, else its
 // copy kept in `copy`. Nearly every text is one line already.
@@ -312,8 +312,10 @@ std::string LabelReference(std::string_view name) {
   return EscapeBatchSpecials(EscapeLonePercents(name));
 }
 
+std::string TrimmedLabelName(std::string_view name) { return Trim(OneLine(name)); }
+
 std::string LabelNameFault(std::string_view name) {
-  const std::string trimmed = Trim(OneLine(name));
+  const std::string trimmed = TrimmedLabelName(name);
   const size_t end = trimmed.find_first_of(" \t,;=:");
   if (end == std::string::npos) return {};
   const char c = trimmed[end];

@@ -125,6 +125,10 @@ std::string OneLine(std::string_view text);
 // ")") to the user's.
 std::string UserBatchSyntax(std::string_view text);
 
+// A label's name as cmd.exe reads it: on one line, without the blanks around it, which are
+// no part of the label. Where the user types a name, and where a command names one.
+std::string TrimmedLabelName(std::string_view name);
+
 // A label's name where a command names it (GOTO :name, CALL :name): on one line, a "%"
 // kept only where it names a variable (as CommentText writes the label's own line), and
 // a caret before each of cmd's special characters, so a name never starts a command.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "batch_text_tokens.h"
 
 namespace palvetta {
 namespace {
@@ -55,7 +56,7 @@ TEST(BatchColourRuns, PositionsCountCharactersInUtf16WithinTheirLine) {
   }
 }
 
-// The colours of each line as the whole text's tokens give them.
+// The colours of each line as one pass over the whole text, line after line, gives them.
 TLineRuns WholeTextRuns(std::string_view batch) {
   std::vector<std::size_t> lineStarts = {0};
   for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -67,7 +68,7 @@ TLineRuns WholeTextRuns(std::string_view batch) {
     return static_cast<std::uint32_t>(Utf8ToUtf16(batch.substr(from, to - from)).size());
   };
   TLineRuns runs(lineStarts.size());
-  for (const TBatchToken& token : TokenizeBatch(batch)) {
+  for (const TBatchToken& token : TokenizeBatchText(batch)) {
     if (token.Kind == PlainText) continue;
     const std::size_t line =
         static_cast<std::size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), token.Start) - lineStarts.begin()) - 1;

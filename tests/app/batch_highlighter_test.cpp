@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "batch_text_tokens.h"
+
 namespace palvetta {
 namespace {
 
@@ -33,7 +35,7 @@ void PrintTo(const TPiece& piece, std::ostream* out) {
 
 std::vector<TPiece> Pieces(std::string_view text) {
   std::vector<TPiece> pieces;
-  for (const auto& token : TokenizeBatch(text))
+  for (const auto& token : TokenizeBatchText(text))
     pieces.push_back({token.Kind, std::string(text.substr(token.Start, token.Length))});
   return pieces;
 }
@@ -364,7 +366,7 @@ TEST(BatchHighlighter, LinesAndUtf8) {
 
 // What every tokenization must satisfy, whatever the text.
 void ExpectExactCover(std::string_view text, bool validUtf8) {
-  const auto tokens = TokenizeBatch(text);
+  const auto tokens = TokenizeBatchText(text);
   std::size_t next = 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const auto& token = tokens[i];

@@ -195,7 +195,7 @@ TEST(ExitCodeCheck, TestsNothingWhileTheBoxIsCleared) {
   }
 }
 
-TEST(BookmarkNameCheck, RefusesANameCmdCannotTellFromOthers) {
+TEST(BookmarkNameCheck, RefusesANameCmdCannotTellFromOthersAndTrimsTheOthers) {
   for (const std::string name : {"Skip A", "a=b", " x;y "}) {
     TEditorValues values;
     values.SetText("edtName", name);
@@ -204,10 +204,16 @@ TEST(BookmarkNameCheck, RefusesANameCmdCannotTellFromOthers) {
     EXPECT_EQ(failure->Message, "The bookmark " + LabelNameFault(name));
     EXPECT_EQ(failure->Focus, "edtName");
   }
-  for (const std::string name : {"Skip_A", " Done ", ""}) {
+  // Blanks around a name are no part of the label: OK keeps the name without them.
+  const struct {
+    std::string typed;
+    std::string saved;
+  } accepted[] = {{"Skip_A", "Skip_A"}, {" Done ", "Done"}, {"\tlbl1  ", "lbl1"}, {"", ""}};
+  for (const auto& c : accepted) {
     TEditorValues values;
-    values.SetText("edtName", name);
-    EXPECT_EQ(CheckBookmarkName(values), std::nullopt) << name;
+    values.SetText("edtName", c.typed);
+    EXPECT_EQ(CheckBookmarkName(values), std::nullopt) << c.typed;
+    EXPECT_EQ(values.Text("edtName"), c.saved) << c.typed;
   }
 }
 

@@ -37,8 +37,12 @@ void ClickAt(POINT screen, int clicks = 1);
 
 // Types Ctrl+C through the system's input, into whichever window has the keyboard focus.
 void TypeCtrlC();
-// Presses and lets go of the key, and types the text's characters, the same way.
+// Presses and lets go of the key, the same way.
 void TypeKey(WORD key);
+
+// Types the text through the system's input, a character at a time, into whichever
+// window has the keyboard focus. The keys wait in the input queue until a message loop
+// takes them (a later ClickAt's does, before the click).
 void TypeText(std::wstring_view text);
 
 // Registers every common control class the tests create; false when Windows refuses.

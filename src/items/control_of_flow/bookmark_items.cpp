@@ -42,8 +42,10 @@ std::string TGotoItem::GetHumanReadableText() const {
   return "Go to " + OrPlaceholder(LabelName, "<u>unknown bookmark</u>");
 }
 
-// Blanks around the name are no part of the label, and cmd.exe finds none after "GOTO : ".
-std::string TGotoItem::GetBatchText() const { return "GOTO :" + LabelReference(Trim(LabelName)); }
+// cmd.exe finds no label after "GOTO : ".
+std::string TGotoItem::GetBatchText() const {
+  return "GOTO :" + LabelReference(TrimmedLabelName(LabelName));
+}
 
 // The list offers the project's bookmarks that have a name, in project order.
 void TGotoItem::SpecialToEditor(TEditorValues& values) const {

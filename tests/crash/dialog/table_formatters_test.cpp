@@ -59,7 +59,7 @@ TEST_F(RecordedSections, ProcessesChooseTheirHeaderByTheColumnsFound) {
   EXPECT_EQ(Captions(table),
             (TCells{u"id", u"file name", u"session", u"gdi objects", u"user objects", u"priority", u"path"}));
   EXPECT_EQ(RowCells(table, 6), (TCells{u"144", u"report_content_child.exe", u"1", u"0", u"0", u"normal",
-                                        u"Z:\\work\\wt\\tabs\\build\\win\\tests\\crash\\capture"}));
+                                        u"C:\\Palvetta\\build\\tests\\crash\\capture"}));
 }
 
 TEST(ProcessesTable, AnUnknownNumberOfColumnsLeavesTheText) {

@@ -307,6 +307,26 @@ TEST_F(ItemEditorDialogsTest, ABookmarkNameCmdCannotTellApartIsRefused) {
   EXPECT_EQ(bookmark.Name, "Skip_A");
 }
 
+// Blanks typed around a bookmark's name are no part of the label: OK keeps the name
+// without them, and the label's line and the GOTO's list show it as cmd.exe reads it.
+TEST_F(ItemEditorDialogsTest, BlanksTypedAroundABookmarkNameGoOnOK) {
+  TProject project;
+  auto& bookmark = project.Add<TGotoLabelItem>();
+  auto& jump = project.Add<TGotoItem>();
+  EXPECT_TRUE(Edit(bookmark, [](TDialog& d) {
+    SetFocus(d.Control("edtName"));
+    TypeText(L" lbl1 ");
+    RECT ok;
+    GetWindowRect(d.Control("btnOK"), &ok);
+    ClickAt({(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+  }));
+  EXPECT_EQ(bookmark.Name, "lbl1");
+  EXPECT_EQ(bookmark.GetBatchText(), ":lbl1");
+  TEditorValues values;
+  jump.SpecialToEditor(values);
+  EXPECT_EQ(values.Choices("cmbLabel"), (TStrings{"lbl1"}));
+}
+
 TEST_F(ItemEditorDialogsTest, TheParameterNameIsCheckedAgainstTheProgramsEnvironment) {
   TProject project;
   auto& parameter = project.Add<TParamItem>();
