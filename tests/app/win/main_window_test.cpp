@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,10 +23,12 @@
 #include "base/file_io.h"
 #include "base/win/program.h"
 #include "base/win/wide.h"
+#include "gui/placement.h"
 #include "gui/win/dialog.h"
 #include "gui/win/open_windows.h"
 #include "gui/win/theme_painter.h"
 #include "gui/win/ui_seams.h"
+#include "gui/window_metrics.h"
 #include "items/control_of_flow/control_of_flow_items.h"
 #include "items/item_families.h"
 #include "items/misc/misc_items.h"
@@ -429,19 +432,49 @@ TEST_F(MainWindowTest, TheFileMenuSeparatesTheRecentFilesOnlyWhenThereAreAny) {
   EXPECT_EQ(FileMenuShape(), "****-**-*-*") << "recent files from the last run";
 }
 
-TEST_F(MainWindowTest, ThePaletteFitsItsLongestEntryOnFirstStart) {
+// The widths of the project list's columns, from the left.
+std::vector<int> ColumnWidths(HWND list) {
+  std::vector<int> widths;
+  const int count = Header_GetItemCount(ListView_GetHeader(list));
+  for (int c = 0; c < count; ++c) widths.push_back(ListView_GetColumnWidth(list, c));
+  return widths;
+}
+
+// At the first start the palette has its design width, which leaves the project list the
+// room its captions need: the command column shows whole the captions of most entries as
+// the palette adds them (the longest few need a window wider than the one of the first
+// start), and fills the list as the window is resized.
+TEST_F(MainWindowTest, AtFirstStartTheProjectListHasTheRoomForItsCaptions) {
   TfrmMain& window = Start();
-  const HWND tree = window.Palette().Handle();
-  EXPECT_FALSE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL) << "no horizontal scroll bar";
-  RECT client = {};
-  GetClientRect(tree, &client);
+  EXPECT_EQ(RectInParent(window.Palette().Handle()).Right(),
+            FromDesign(TWindowMetrics{}.Splitter.DefaultBefore, window.Dpi()));
+  const HWND list = window.ProjectList().Handle();
+  const int margins = 2 * static_cast<int>(SendMessageW(ListView_GetHeader(list), HDM_GETBITMAPMARGIN, 0, 0));
+  std::vector<int> widths;
   for (const std::string& text : window.Palette().Texts()) {
-    const HTREEITEM item = PaletteItem(text);
-    TreeView_EnsureVisible(tree, item);
-    RECT label = {};
-    ASSERT_TRUE(TreeView_GetItemRect(tree, item, &label, TRUE)) << text;
-    EXPECT_LE(label.right, client.right) << text;
-    EXPECT_GE(label.left, 0) << text << ": scrolled sideways";
+    const TPaletteNode* node = window.Palette().NodeOf(PaletteItem(text));
+    if (!node || node->Kind != TPaletteNodeKind::pnEntry) continue;
+    AddEntry(text);
+    const std::string caption = Rows().back();
+    widths.push_back(TextWidth(list, Widen(caption)) + margins);
+  }
+  Pump(window);
+  ASSERT_FALSE(widths.empty());
+  std::sort(widths.begin(), widths.end());
+  const int threeInFour = widths[widths.size() * 3 / 4];
+  EXPECT_GE(ListView_GetColumnWidth(list, TProjectListView::colCommand), threeInFour);
+
+  RECT bounds = {};
+  GetWindowRect(window.Handle(), &bounds);
+  for (const int grown : {300, -200, 0}) {
+    SCOPED_TRACE(grown);
+    SetWindowPos(window.Handle(), nullptr, 0, 0, bounds.right - bounds.left + grown,
+                 bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(window);
+    RECT client = {};
+    GetClientRect(list, &client);
+    const std::vector<int> columns = ColumnWidths(list);
+    EXPECT_EQ(std::accumulate(columns.begin(), columns.end(), 0), client.right);
   }
 }
 
@@ -470,12 +503,13 @@ TEST_F(MainWindowTest, ThePalettePaintsItsFrameOnceAtStartAndOncePerRepaint) {
   const int repaint = framePaints - atStart;
   RemoveWindowSubclass(tree, &CountFramePaints, 1);
   ASSERT_GT(TreeView_GetCount(tree), TreeView_GetVisibleCount(tree)) << "more rows than fit";
-  // Shown empty, then filled and widened.
+  // Shown empty, then filled.
   EXPECT_LE(atStart, 2);
   EXPECT_EQ(repaint, 1);
+  // At its design width its longest rows need the sideways bar.
   const LONG_PTR style = GetWindowLongPtrW(tree, GWL_STYLE);
   EXPECT_TRUE(style & WS_VSCROLL);
-  EXPECT_FALSE(style & WS_HSCROLL);
+  EXPECT_TRUE(style & WS_HSCROLL);
 }
 
 // Per window, how often it painted and how often its text was set.
@@ -905,6 +939,8 @@ TEST_F(MainWindowTest, CreatesSnippetsFromTheSelectionAndRefusesBadNames) {
 }
 
 TEST_F(MainWindowTest, ASnippetLongerThanThePaletteIsWideMakesItScrollSideways) {
+  // From the last run, a palette wide enough for every row of the catalogue.
+  Store.WriteInteger("Window", "TaskListWidth", 600);
   TfrmMain& window = Start();
   const HWND tree = window.Palette().Handle();
   ASSERT_FALSE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL);
