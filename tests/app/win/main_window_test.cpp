@@ -652,27 +652,58 @@ TEST_F(MainWindowTest, TheSizeGripIsPaintedAtItsNewPlaceAfterTheWindowGrows) {
   EXPECT_EQ(different, 0) << "see status_bar_grown_shown.png and status_bar_grown_fresh.png";
 }
 
-TEST_F(MainWindowTest, ADropInsertsAboveOrBelowTheRowUnderThePoint) {
+// Dragged with the mouse from the palette onto the list: a drop at a row's upper edge
+// inserts the entry above the row, anywhere else on it after the row, below every row at
+// the end; categories and the snippets root do not drop.
+TEST_F(MainWindowTest, ADropInsertsAboveARowOnlyAtItsUpperEdge) {
   TfrmMain& window = Start();
   AddEntry("Comment (REM)");
   AddEntry("Comment (REM)");
+  const HWND list = window.ProjectList().Handle();
   RECT row = {};
-  ListView_GetItemRect(window.ProjectList().Handle(), 0, &row, LVIR_BOUNDS);
+  ListView_GetItemRect(list, 0, &row, LVIR_BOUNDS);
+  const int height = row.bottom - row.top;
   const int middleX = (row.left + row.right) / 2;
-
-  ASSERT_TRUE(window.DropOnList(PaletteItem("Exit"), {middleX, row.top + 1}));
-  EXPECT_EQ(Project().Items(0).ClassType().Name, "TExitItem") << "above the first row";
-  ListView_GetItemRect(window.ProjectList().Handle(), 0, &row, LVIR_BOUNDS);
-  ASSERT_TRUE(window.DropOnList(PaletteItem("Bookmark"), {middleX, row.bottom - 2}));
-  EXPECT_EQ(Project().Items(1).ClassType().Name, "TGotoLabelItem") << "on the first row";
   RECT client = {};
-  GetClientRect(window.ProjectList().Handle(), &client);
-  ASSERT_TRUE(window.DropOnList(PaletteItem("Parameter"), {middleX, client.bottom - 2}));
-  EXPECT_EQ(Project().Items(4).ClassType().Name, "TParamItem") << "below every row";
-  // Categories and the snippets root cannot be dropped.
-  EXPECT_FALSE(window.DropOnList(PaletteItem("Misc"), {middleX, row.top + 1}));
-  EXPECT_FALSE(window.DropOnList(PaletteItem("Snippets"), {middleX, row.top + 1}));
-  EXPECT_EQ(Project().Count(), 5);
+  GetClientRect(list, &client);
+  const struct {
+    const char* entry;
+    int y;  // in the list's client area
+    int at;  // where the new item is then, or -1 when nothing is added
+  } cases[] = {
+      {"Exit", row.top + 1, 0},                        // the first row's upper edge
+      {"Bookmark", row.top + height * 3 / 8, 1},       // on the first row, in its upper half
+      {"Parameter", row.bottom - 2, 1},                // on the first row, in its lower half
+      {"Subroutine", row.bottom + 1, 1},               // the second row's upper edge
+      {"Comment (REM)", client.bottom - 2, 6},         // below every row
+      {"Misc", row.top + height / 2, -1},              // a category
+      {"Snippets", row.top + height / 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const HWND tree = window.Palette().Handle();
+    const HTREEITEM item = PaletteItem(c.entry);
+    TreeView_EnsureVisible(tree, item);
+    RECT label = {};
+    ASSERT_TRUE(TreeView_GetItemRect(tree, item, &label, TRUE));
+    POINT from = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    ClientToScreen(tree, &from);
+    POINT to = {middleX, c.y};
+    ClientToScreen(list, &to);
+    const int count = Project().Count();
+    const std::string added = c.at < 0 ? "" : window.Palette().NodeOf(item)->Text;
+    DragFromTo(from, to);
+    Pump(window);
+    if (c.at < 0) {
+      EXPECT_EQ(Project().Count(), count);
+      continue;
+    }
+    ASSERT_EQ(Project().Count(), count + 1);
+    EXPECT_EQ(window.ProjectList().FirstSelected(), c.at);
+    const TPaletteNode* node = window.Palette().NodeOf(item);
+    const TRegistryItem& entry = window.App().Registry().Items(node->Category).Items(node->Entry);
+    EXPECT_EQ(&Project().Items(c.at).ClassType(), entry.ItemClass);
+  }
 }
 
 TEST_F(MainWindowTest, SavesOpensAndKeepsRecentFiles) {
