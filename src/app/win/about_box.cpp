@@ -25,7 +25,9 @@ TLayoutNode AboutDescription(const TAboutBoxOptions& options) {
            Stretched(Column({
                Label("lblProduct", "Palvetta"),
                Label("lblVersion", AboutVersionText(options.ProgramVersion)),
-               Form({LabelBeside("Windows version:",
+               // Each value beside its own label: lined up, the shorter label's value
+               // would stand far from it.
+               Column({LabelBeside("Windows version:",
                                  Label("valWindows", WindowsProductName(facts.ProductName, facts.MajorVersion,
                                                                         facts.BuildNumber))),
                      LabelBeside("Memory available to Windows:",
