@@ -102,7 +102,6 @@ TEST_F(BatchPreviewTest, OneFileShowsNoTabsAndItsTextInUtf8) {
   EXPECT_EQ(TabCtrl_GetItemCount(Preview.Tabs()), 0);
   EXPECT_EQ(EditorText(), BatchCodePage().ToUtf8(kMainBatch));
   EXPECT_NE(EditorText().find("caf\xC3\xA9"), std::string::npos);
-  EXPECT_EQ(GetWindowLongPtrW(Preview.Editor(), GWL_STYLE) & ES_READONLY, 0);
   // The editor fills the window below the tool bar.
   RECT client = {};
   GetClientRect(Preview.Handle(), &client);
@@ -241,6 +240,25 @@ TEST_F(BatchPreviewTest, EditActionsWorkOnTheEditorAndCopyIsOnTheToolbar) {
   // A fresh load has nothing to undo.
   Preview.Init(One);
   EXPECT_EQ(actions.Execute("actEditUndo"), TExecuteResult::erDisabled);
+}
+
+// The shown text is the user's to edit: what is typed goes in at the caret.
+TEST_F(BatchPreviewTest, TheEditorTakesTypedText) {
+  Preview.Init(One);
+  bool typed = false;
+  Preview.OnShown = [&](TfrmBatchPreview& preview) {
+    preview.Post([&] {
+      SetForegroundWindow(preview.Handle());
+      SetFocus(preview.Editor());
+      TypeText(L"rem typed\r");
+      typed = PumpUntil(preview.Binding(), [&] {
+        return EditorText() == "rem typed\r\n" + BatchCodePage().ToUtf8(kMainBatch);
+      });
+      preview.Close();
+    });
+  };
+  Preview.ShowModal(nullptr);
+  EXPECT_TRUE(typed) << EditorText();
 }
 
 TEST_F(BatchPreviewTest, ShowsModallyAndDropsEditsWhenClosed) {
