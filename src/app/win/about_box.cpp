@@ -28,10 +28,10 @@ TLayoutNode AboutDescription(const TAboutBoxOptions& options) {
                // Each value beside its own label: lined up, the shorter label's value
                // would stand far from it.
                Column({LabelBeside("Windows version:",
-                                 Label("valWindows", WindowsProductName(facts.ProductName, facts.MajorVersion,
-                                                                        facts.BuildNumber))),
-                     LabelBeside("Memory available to Windows:",
-                                 Label("valMemory", FormatByteSize(facts.FreePhysicalMemory)))}),
+                                   Label("valWindows", WindowsProductName(facts.ProductName, facts.MajorVersion,
+                                                                          facts.BuildNumber))),
+                       LabelBeside("Memory available to Windows:",
+                                   Label("valMemory", FormatByteSize(facts.FreePhysicalMemory)))}),
            }))}),
       Spacer(0, 1),
       Row({Button("btnHistory", "Version history..."), Button("btnCheck", "Check for updates"),
