@@ -38,7 +38,7 @@ std::vector<TPaletteNode> BuildPalette(const TItemClassRegistry& registry,
                                        const TSnippets& snippets, const TItemFilter& filter);
 
 // Where a drop on the project list inserts. row is the row under the point (none: below
-// the last row); above is true when the point is in the upper part of that row.
+// the last row); above is true when the point is at that row's upper edge.
 // Dropping above a row inserts before it, on or below it inserts after it, and on no
 // row appends.
 int DropPosition(std::optional<int> row, bool above, int rowCount);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <iterator>
 
 #include "base/win/wide.h"
 
@@ -22,64 +23,99 @@ bool PumpUntil(TActionBinding& binding, const std::function<bool()>& condition) 
   return PumpWith([&] { return DispatchPendingMessages(binding); }, condition);
 }
 
-void ClickAt(POINT screen, int clicks) {
-  SetCursorPos(screen.x, screen.y);
-  std::vector<INPUT> inputs;
-  for (int i = 0; i < clicks; ++i) {
-    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
-      INPUT input = {};
-      input.type = INPUT_MOUSE;
-      input.mi.dwFlags = flags;
-      inputs.push_back(input);
-    }
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+namespace {
+
+INPUT MouseInput(DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  return input;
+}
+
+// A move to the screen point, in the absolute units of the primary screen.
+INPUT MouseMoveTo(POINT screen) {
+  INPUT input = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  return input;
+}
+
+// Dispatches for longer than the double-click time, so that what the input started has
+// settled.
+void SettleInput() {
   const auto end = std::chrono::steady_clock::now() +
                    std::chrono::milliseconds(GetDoubleClickTime() + 200);
   while (std::chrono::steady_clock::now() < end) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    DispatchThreadMessages();
     Sleep(5);
   }
 }
 
-void TypeCtrlC() {
-  INPUT keys[4] = {};
-  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_CONTROL;
-  keys[1].ki.wVk = 'C';
-  keys[2].ki.wVk = 'C';
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_CONTROL;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(4, keys, sizeof(INPUT));
+}  // namespace
+
+void DragFromTo(POINT from, POINT to) {
+  SetCursorPos(from.x, from.y);
+  std::vector<INPUT> inputs = {MouseMoveTo(from), MouseInput(MOUSEEVENTF_LEFTDOWN)};
+  constexpr int kSteps = 8;
+  for (int step = 1; step <= kSteps; ++step) {
+    inputs.push_back(MouseMoveTo({from.x + (to.x - from.x) * step / kSteps,
+                                  from.y + (to.y - from.y) * step / kSteps}));
+  }
+  inputs.push_back(MouseInput(MOUSEEVENTF_LEFTUP));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  SettleInput();
 }
 
-void TypeKey(WORD key) {
-  INPUT keys[2] = {};
-  for (INPUT& input : keys) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
+void ClickAt(POINT screen, int clicks) {
+  SetCursorPos(screen.x, screen.y);
+  std::vector<INPUT> inputs;
+  for (int i = 0; i < clicks; ++i) {
+    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) inputs.push_back(MouseInput(flags));
   }
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof(INPUT));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  SettleInput();
 }
+
+bool DispatchThreadMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return true;
+}
+
+void TypeKey(WORD key, std::initializer_list<WORD> held) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD vk, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  for (WORD modifier : held) add(modifier, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  for (auto modifier = std::rbegin(held); modifier != std::rend(held); ++modifier)
+    add(*modifier, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TypeCtrlC() { TypeKey('C', {VK_CONTROL}); }
 
 void TypeText(std::wstring_view text) {
-  std::vector<INPUT> keys;
-  for (const wchar_t character : text) {
-    for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
       INPUT input = {};
       input.type = INPUT_KEYBOARD;
-      input.ki.wScan = character;
+      input.ki.wScan = c;
       input.ki.dwFlags = KEYEVENTF_UNICODE | up;
-      keys.push_back(input);
+      inputs.push_back(input);
     }
   }
-  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 bool InitTestControls() {

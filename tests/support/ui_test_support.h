@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,15 +36,23 @@ bool PumpUntil(Window& window, const std::function<bool()>& condition) {
 // double-click time, so that what the clicks started has settled.
 void ClickAt(POINT screen, int clicks = 1);
 
+// Drags with the left mouse button through the system's input: pressed at one screen
+// point, moved in steps to the other and released there; then dispatches messages as
+// ClickAt does.
+void DragFromTo(POINT from, POINT to);
+
+// Presses the key through the system's input, with the modifier keys (VK_CONTROL,
+// VK_SHIFT, ...) held around it, into whichever window has the keyboard focus.
+void TypeKey(WORD key, std::initializer_list<WORD> held = {});
 // Types Ctrl+C through the system's input, into whichever window has the keyboard focus.
 void TypeCtrlC();
-// Presses and lets go of the key, the same way.
-void TypeKey(WORD key);
-
-// Types the text through the system's input, a character at a time, into whichever
-// window has the keyboard focus. The keys wait in the input queue until a message loop
-// takes them (a later ClickAt's does, before the click).
+// Types the text through the system's input as characters, into the keyboard focus. The
+// keys wait in the input queue until a message loop takes them (a later ClickAt's does,
+// before the click).
 void TypeText(std::wstring_view text);
+// Translates and dispatches the thread's waiting messages, as a program's loop does;
+// always true, as a dispatch step of PumpWith.
+bool DispatchThreadMessages();
 
 // Registers every common control class the tests create; false when Windows refuses.
 bool InitTestControls();

@@ -25,11 +25,13 @@ TLayoutNode AboutDescription(const TAboutBoxOptions& options) {
            Stretched(Column({
                Label("lblProduct", "Palvetta"),
                Label("lblVersion", AboutVersionText(options.ProgramVersion)),
-               Form({LabelBeside("Windows version:",
-                                 Label("valWindows", WindowsProductName(facts.ProductName, facts.MajorVersion,
-                                                                        facts.BuildNumber))),
-                     LabelBeside("Memory available to Windows:",
-                                 Label("valMemory", FormatByteSize(facts.FreePhysicalMemory)))}),
+               // Each value beside its own label: lined up, the shorter label's value
+               // would stand far from it.
+               Column({LabelBeside("Windows version:",
+                                   Label("valWindows", WindowsProductName(facts.ProductName, facts.MajorVersion,
+                                                                          facts.BuildNumber))),
+                       LabelBeside("Memory available to Windows:",
+                                   Label("valMemory", FormatByteSize(facts.FreePhysicalMemory)))}),
            }))}),
       Spacer(0, 1),
       Row({Button("btnHistory", "Version history..."), Button("btnCheck", "Check for updates"),

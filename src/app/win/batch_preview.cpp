@@ -124,6 +124,9 @@ LRESULT PaintToolbarButton(const TThemePainter* painter, NMTBCUSTOMDRAW& draw) {
   const bool disabled = (draw.nmcd.uItemState & (CDIS_DISABLED | CDIS_GRAYED)) != 0;
   draw.clrText = disabled ? painter->DisabledTextColor() : painter->TextColor();
   draw.clrBtnFace = painter->WindowColor();
+  // Some tool bars etch a disabled caption, a copy in the highlight colour behind it, even
+  // when told not to: on the window's own colour the etching does not show.
+  if (disabled) draw.clrBtnHighlight = painter->WindowColor();
   return TBCDRF_USECDCOLORS | TBCDRF_NOETCHEDEFFECT;
 }
 

@@ -388,16 +388,18 @@ void TfrmMain::ApplyFilter() {
 
 void TfrmMain::Show(int showCommand) {
   RestorePlacement(*FOptions.Settings, kWindowSection);
-  FPaletteWidthRestored = RestorePaletteWidth();
+  RestorePaletteWidth();
   FShownOnce = true;
   LayoutControls();
   ShowForm(showCommand);
   if (FOptions.Updates) SetTimer(Handle(), kUpdateTimerId, kUpdateTimerMs, nullptr);
 }
 
-bool TfrmMain::RestorePaletteWidth() {
+// Without a width from the last run the palette keeps its design width: the project list
+// beside it then has the room for its captions.
+void TfrmMain::RestorePaletteWidth() {
   const int saved = FOptions.Settings->ReadInteger(kWindowSection, kPaletteWidthKey, 0);
-  if (saved < 1) return false;
+  if (saved < 1) return;
   RECT client = {};
   GetClientRect(Handle(), &client);
   int available = client.right;
@@ -405,16 +407,6 @@ bool TfrmMain::RestorePaletteWidth() {
     available = ChooseWorkArea(CurrentMonitors(), Facts().Bounds, {}).Width;
   }
   FSplitter.MoveTo(FromDesign(saved, Dpi()), available);
-  return true;
-}
-
-void TfrmMain::WidenPaletteForItsRows() {
-  const int wanted = FromDesign(kMetrics.Margin, Dpi()) + FPalette.WidthShowingEveryRow();
-  if (wanted <= FSplitter.Position()) return;
-  RECT client = {};
-  GetClientRect(Handle(), &client);
-  FSplitter.MoveTo(wanted, client.right);
-  LayoutControls();
 }
 
 void TfrmMain::FirstActivation() {
@@ -433,13 +425,7 @@ void TfrmMain::FirstActivation() {
   } catch (const std::exception& error) {
     ShowError(std::string("The snippets could not be read: ") + error.what());
   }
-  {
-    // The palette widens for its rows only once it holds them: it paints once, at its
-    // final width.
-    const TPaletteView::THeldPainting held(FPalette);
-    ApplyFilter();
-    if (!FPaletteWidthRestored) WidenPaletteForItsRows();
-  }
+  ApplyFilter();
   const std::string& project = FOptions.ProjectToOpen;
   if (project.empty() || !IsExistingFile(project) || !OpenProject(project)) NewProject();
   // The tool bars show the actions' states from their first paint, which comes next,

@@ -167,8 +167,7 @@ class TfrmMain : public TForm {
   bool CanClose();
   void SavePlacementAndWidth();
   void WriteRecentFiles();
-  bool RestorePaletteWidth();
-  void WidenPaletteForItsRows();
+  void RestorePaletteWidth();
   void OpenSettings();
   void ShowAbout();
   void StartUpdateCheck();
@@ -216,7 +215,6 @@ class TfrmMain : public TForm {
   int FLineHeight = 0;  // of FFont
   TSplitter FSplitter;  // between the palette and the project list
   bool FShownOnce = false;
-  bool FPaletteWidthRestored = false;  // else the palette widens for its rows once filled
   std::map<HWND, TRect> FPlaced;  // the bounds each control was last given
   HTREEITEM FDragItem = nullptr;
 

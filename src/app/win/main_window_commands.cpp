@@ -155,9 +155,9 @@ void TfrmMain::AddFromPalette(const TPaletteNode& node, int position) {
 bool TfrmMain::DropOnList(HTREEITEM item, POINT listClient) {
   const TPaletteNode* node = FPalette.NodeOf(item);
   if (!node || !node->CanAdd()) return false;
-  bool upperHalf = false;
-  const std::optional<int> row = FList.RowAt(listClient, upperHalf);
-  AddFromPalette(*node, DropPosition(row, upperHalf, FApp->Project().Count()));
+  bool above = false;
+  const std::optional<int> row = FList.RowAt(listClient, above);
+  AddFromPalette(*node, DropPosition(row, above, FApp->Project().Count()));
   return true;
 }
 

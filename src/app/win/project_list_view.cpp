@@ -135,15 +135,15 @@ void TProjectListView::SelectRows(const std::vector<int>& rows) {
   if (!rows.empty()) ListView_SetItemState(FHandle, rows.front(), LVIS_FOCUSED, LVIS_FOCUSED);
 }
 
-std::optional<int> TProjectListView::RowAt(POINT client, bool& upperHalf) const {
+std::optional<int> TProjectListView::RowAt(POINT client, bool& atUpperEdge) const {
   LVHITTESTINFO hit = {};
   hit.pt = client;
   const int row = ListView_HitTest(FHandle, &hit);
-  upperHalf = false;
+  atUpperEdge = false;
   if (row < 0 || !(hit.flags & LVHT_ONITEM)) return std::nullopt;
   RECT bounds = {};
   ListView_GetItemRect(FHandle, row, &bounds, LVIR_BOUNDS);
-  upperHalf = client.y < (bounds.top + bounds.bottom) / 2;
+  atUpperEdge = client.y < bounds.top + (bounds.bottom - bounds.top) / 4;
   return row;
 }
 

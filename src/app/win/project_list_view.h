@@ -46,9 +46,10 @@ class TProjectListView {
   void SelectOnly(int row);
   void SelectRows(const std::vector<int>& rows);
 
-  // The row under a point in client coordinates, and whether the point is in the upper
-  // half of it (a drop there goes above the row).
-  std::optional<int> RowAt(POINT client, bool& upperHalf) const;
+  // The row under a point in client coordinates, and whether the point is at the row's
+  // upper edge, its top quarter: a drop there goes above the row, a drop on the rest of it
+  // after the row.
+  std::optional<int> RowAt(POINT client, bool& atUpperEdge) const;
 
   // The texts a row shows, as painted.
   std::string CellText(int row, TColumn column) const;

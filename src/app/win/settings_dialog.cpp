@@ -16,9 +16,18 @@ TStrings FontSizeEntries() {
   return entries;
 }
 
+// Dropped, the theme list shows this many of its entries and scrolls to the others.
+constexpr int kThemesShown = 16;
+
+TLayoutNode ThemeList() {
+  TLayoutNode combo = Combo("cmbTheme", TAppearance::GetThemeNames());
+  combo.Lines = kThemesShown;
+  return combo;
+}
+
 TLayoutNode SettingsDescription() {
   return Dialog({
-      LabelAbove("Color theme:", Combo("cmbTheme", TAppearance::GetThemeNames())),
+      LabelAbove("Color theme:", ThemeList()),
       LabelAbove("Font size:", Combo("cmbFontSize", FontSizeEntries())),
       Note("lblNote",
            "Changes show at once. With a larger font size, every window grows "

@@ -21,21 +21,23 @@ bool OpenClipboardSoon(HWND owner) {
 }
 
 // Placed on the clipboard whole (not rendered on request), so it stays there after the
-// editor has gone.
-void PutOnClipboard(HWND owner, std::u16string_view text) {
+// editor has gone; false when the clipboard did not take it.
+bool PutOnClipboard(HWND owner, std::u16string_view text) {
   HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
-  if (!data) return;
+  if (!data) return false;
   auto* target = static_cast<char16_t*>(GlobalLock(data));
   std::memcpy(target, text.data(), text.size() * sizeof(char16_t));
   target[text.size()] = 0;
   GlobalUnlock(data);
   if (!OpenClipboardSoon(owner)) {
     GlobalFree(data);
-    return;
+    return false;
   }
   EmptyClipboard();
-  if (!SetClipboardData(CF_UNICODETEXT, data)) GlobalFree(data);
+  const bool taken = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+  if (!taken) GlobalFree(data);
   CloseClipboard();
+  return taken;
 }
 
 std::u16string ClipboardText(HWND owner) {
@@ -129,13 +131,12 @@ void TTextEditor::EditSelection(std::u16string_view text, bool typed) {
 }
 
 void TTextEditor::Cut() {
-  if (FDocument.Selection().Empty()) return;
-  Copy();
-  EditSelection({});
+  // A clipboard another program holds keeps the text where it was, not lost.
+  if (Copy()) EditSelection({});
 }
 
-void TTextEditor::Copy() {
-  if (!FDocument.Selection().Empty()) PutOnClipboard(Handle(), FDocument.SelectedText());
+bool TTextEditor::Copy() {
+  return !FDocument.Selection().Empty() && PutOnClipboard(Handle(), FDocument.SelectedText());
 }
 
 void TTextEditor::Paste() {
@@ -172,9 +173,13 @@ int TTextEditor::VisibleLines() const {
 void TTextEditor::ScrollTo(int topLine, int leftPixel) {
   const int lines = FDocument.Text().LineCount();
   topLine = std::clamp(topLine, 0, std::max(0, lines - VisibleLines()));
-  const int extent = (FDocument.Text().LongestLine() + 1) * FCharWidth;
-  leftPixel = std::clamp(leftPixel, 0, std::max(0, extent - static_cast<int>(TextArea().right) / 2));
-  if (topLine == FTopLine && leftPixel == FLeftPixel) return;
+  // No further than the sideways bar reaches: its thumb then tells where the view is.
+  leftPixel = std::clamp(leftPixel, 0,
+                         std::max(0, HorizontalExtent() - static_cast<int>(TextArea().right) + 1));
+  if (topLine == FTopLine && leftPixel == FLeftPixel) {
+    if (FExtentGrew) UpdateScrollBars();
+    return;
+  }
   FTopLine = topLine;
   FLeftPixel = leftPixel;
   UpdateScrollBars();
@@ -198,8 +203,9 @@ void TTextEditor::ScrollCaretIntoView() {
 
 void TTextEditor::UpdateScrollBars() {
   FScrollBars.SetRange(SB_VERT, FDocument.Text().LineCount() - 1, VisibleLines(), FTopLine);
-  FScrollBars.SetRange(SB_HORZ, (FDocument.Text().LongestLine() + 1) * FCharWidth,
-                       std::max(1, static_cast<int>(TextArea().right)), FLeftPixel);
+  FScrollBars.SetRange(SB_HORZ, HorizontalExtent(), std::max(1, static_cast<int>(TextArea().right)),
+                       FLeftPixel);
+  FExtentGrew = false;
 }
 
 void TTextEditor::HandleScroll(int bar, WORD request, int trackPosition) {

@@ -65,9 +65,10 @@ class TTextEditor : public TWindow {
   // The colour a character is drawn in; its line is coloured if it was not.
   COLORREF ColourAt(TTextPos at);
 
-  // The edit commands, also on their keys (Ctrl+X, C, V, A, Z, Del).
+  // The edit commands, also on their keys (Ctrl+X, C, V, A, Z, Del). Cut deletes the
+  // selection only once the clipboard holds it; Copy says whether it does.
   void Cut();
-  void Copy();
+  bool Copy();
   void Paste();
   void Clear() { EditSelection({}); }
   void Undo();
@@ -98,6 +99,10 @@ class TTextEditor : public TWindow {
   int XOf(TTextPos at);
   TTextPos PositionAt(int x, int y);
   void MeasureFont();
+  // How far the text reaches sideways, in pixels: the widest of the lines measured since
+  // the text last changed, as drawn, and never less than the longest line's characters at
+  // the average width would take.
+  int HorizontalExtent() const;
 
   void Loaded();
   // Editing and moving (text_editor.cpp).
@@ -134,6 +139,11 @@ class TTextEditor : public TWindow {
   int FMeasuredLine = -1;
   std::uint64_t FMeasuredVersion = 0;
   std::vector<int> FEdges;
+  // The widest line measured while the text had that version, and whether it grew since
+  // the scroll bars last took the extent.
+  int FWidestMeasured = 0;
+  std::uint64_t FWidestVersion = 0;
+  bool FExtentGrew = false;
   TEditorScrollBars FScrollBars{*this, [this](int bar, WORD request, int position) {
                                   HandleScroll(bar, request, position);
                                 }};

@@ -54,6 +54,14 @@ void TTextEditor::MeasureFont() {
   FLineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
   FCharWidth = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
   FMeasuredLine = -1;
+  FWidestMeasured = 0;
+}
+
+int TTextEditor::HorizontalExtent() const {
+  const int estimate = (FDocument.Text().LongestLine() + 1) * FCharWidth;
+  if (FWidestVersion != FDocument.Version()) return estimate;
+  // Room for the caret, or a selected line break, after the widest line's end.
+  return std::max(estimate, kMargin + FWidestMeasured + FCharWidth);
 }
 
 const std::vector<int>& TTextEditor::ColumnEdges(HDC dc, int line) {
@@ -84,6 +92,14 @@ const std::vector<int>& TTextEditor::ColumnEdges(HDC dc, int line) {
   }
   FMeasuredLine = line;
   FMeasuredVersion = FDocument.Version();
+  if (FWidestVersion != FMeasuredVersion) {
+    FWidestVersion = FMeasuredVersion;
+    FWidestMeasured = 0;
+  }
+  if (x > FWidestMeasured) {
+    FWidestMeasured = x;
+    FExtentGrew = true;
+  }
   return FEdges;
 }
 
@@ -166,6 +182,8 @@ void TTextEditor::Paint(HDC target, const RECT& area) {
   SelectObject(dc, oldBitmap);
   DeleteObject(bitmap);
   DeleteDC(dc);
+  // A line drawn wider than the bar knew: the bar takes its width and is drawn again.
+  if (FExtentGrew) UpdateScrollBars();
 }
 
 void TTextEditor::PaintLine(HDC dc, int line, int top, int right) {

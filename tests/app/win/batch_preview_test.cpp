@@ -102,7 +102,6 @@ TEST_F(BatchPreviewTest, OneFileShowsNoTabsAndItsTextInUtf8) {
   EXPECT_EQ(TabCtrl_GetItemCount(Preview.Tabs()), 0);
   EXPECT_EQ(EditorText(), BatchCodePage().ToUtf8(kMainBatch));
   EXPECT_NE(EditorText().find("caf\xC3\xA9"), std::string::npos);
-  EXPECT_EQ(GetWindowLongPtrW(Preview.Editor(), GWL_STYLE) & ES_READONLY, 0);
   // The editor fills the window below the tool bar.
   RECT client = {};
   GetClientRect(Preview.Handle(), &client);
@@ -243,6 +242,25 @@ TEST_F(BatchPreviewTest, EditActionsWorkOnTheEditorAndCopyIsOnTheToolbar) {
   EXPECT_EQ(actions.Execute("actEditUndo"), TExecuteResult::erDisabled);
 }
 
+// The shown text is the user's to edit: what is typed goes in at the caret.
+TEST_F(BatchPreviewTest, TheEditorTakesTypedText) {
+  Preview.Init(One);
+  bool typed = false;
+  Preview.OnShown = [&](TfrmBatchPreview& preview) {
+    preview.Post([&] {
+      SetForegroundWindow(preview.Handle());
+      SetFocus(preview.Editor());
+      TypeText(L"rem typed\r");
+      typed = PumpUntil(preview.Binding(), [&] {
+        return EditorText() == "rem typed\r\n" + BatchCodePage().ToUtf8(kMainBatch);
+      });
+      preview.Close();
+    });
+  };
+  Preview.ShowModal(nullptr);
+  EXPECT_TRUE(typed) << EditorText();
+}
+
 TEST_F(BatchPreviewTest, ShowsModallyAndDropsEditsWhenClosed) {
   TOwnerWindow owner;
   Preview.Init(Three);
@@ -374,6 +392,45 @@ TEST_F(BatchPreviewTest, ABigFileIsColouredWhereSeenAndEditedAsAWhole) {
     });
   };
   Preview.ShowModal(nullptr);
+}
+
+int Brightness(COLORREF colour) { return GetRValue(colour) + GetGValue(colour) + GetBValue(colour); }
+
+// On a dark theme the Copy button shows when it is disabled: its caption has no pixel
+// nearer the theme's text colour than its disabled text colour, as the enabled one has.
+TEST_F(BatchPreviewTest, TheCopyButtonLooksDisabledOnADarkTheme) {
+  ASSERT_TRUE(Painter.SwitchTo(*FindThemeRow("Carbon")));
+  ASSERT_GT(Brightness(Painter.TextColor()), Brightness(Painter.DisabledTextColor()));
+  const int threshold = (Brightness(Painter.TextColor()) + Brightness(Painter.DisabledTextColor())) / 2;
+  Preview.Init(One);
+  const UINT copy = Preview.Binding().CommandId("actEditCopy");
+  // The pixels of the button brighter than halfway from the disabled text colour to the text colour.
+  const auto brightPixels = [&](TfrmBatchPreview& preview) {
+    preview.Binding().OnIdle();
+    RECT button = {};
+    SendMessageW(preview.Toolbar(), TB_GETRECT, copy, reinterpret_cast<LPARAM>(&button));
+    const TRgbImage image = CaptureRepainted(preview.Toolbar());
+    int bright = 0;
+    for (int y = button.top; y < button.bottom; ++y)
+      for (int x = button.left; x < button.right; ++x) bright += Brightness(image.At(x, y)) > threshold;
+    return bright;
+  };
+  int disabled = -1;
+  int enabled = -1;
+  Preview.OnShown = [&](TfrmBatchPreview& preview) {
+    preview.Post([&] {
+      SetCursorPos(0, 0);  // not over the button, which would light it up
+      disabled = brightPixels(preview);
+      EXPECT_FALSE(SendMessageW(preview.Toolbar(), TB_ISBUTTONENABLED, copy, 0));
+      SendMessageW(preview.Editor(), EM_SETSEL, 0, 9);
+      enabled = brightPixels(preview);
+      EXPECT_TRUE(SendMessageW(preview.Toolbar(), TB_ISBUTTONENABLED, copy, 0));
+      preview.Close();
+    });
+  };
+  Preview.ShowModal(nullptr);
+  EXPECT_EQ(disabled, 0);
+  EXPECT_GT(enabled, 0);
 }
 
 // Safety net: a context menu the test's keys did not close is closed after a while.

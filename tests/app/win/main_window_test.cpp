@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,10 +23,12 @@
 #include "base/file_io.h"
 #include "base/win/program.h"
 #include "base/win/wide.h"
+#include "gui/placement.h"
 #include "gui/win/dialog.h"
 #include "gui/win/open_windows.h"
 #include "gui/win/theme_painter.h"
 #include "gui/win/ui_seams.h"
+#include "gui/window_metrics.h"
 #include "items/control_of_flow/control_of_flow_items.h"
 #include "items/item_families.h"
 #include "items/misc/misc_items.h"
@@ -429,19 +432,49 @@ TEST_F(MainWindowTest, TheFileMenuSeparatesTheRecentFilesOnlyWhenThereAreAny) {
   EXPECT_EQ(FileMenuShape(), "****-**-*-*") << "recent files from the last run";
 }
 
-TEST_F(MainWindowTest, ThePaletteFitsItsLongestEntryOnFirstStart) {
+// The widths of the project list's columns, from the left.
+std::vector<int> ColumnWidths(HWND list) {
+  std::vector<int> widths;
+  const int count = Header_GetItemCount(ListView_GetHeader(list));
+  for (int c = 0; c < count; ++c) widths.push_back(ListView_GetColumnWidth(list, c));
+  return widths;
+}
+
+// At the first start the palette has its design width, which leaves the project list the
+// room its captions need: the command column shows whole the captions of most entries as
+// the palette adds them (the longest few need a window wider than the one of the first
+// start), and fills the list as the window is resized.
+TEST_F(MainWindowTest, AtFirstStartTheProjectListHasTheRoomForItsCaptions) {
   TfrmMain& window = Start();
-  const HWND tree = window.Palette().Handle();
-  EXPECT_FALSE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL) << "no horizontal scroll bar";
-  RECT client = {};
-  GetClientRect(tree, &client);
+  EXPECT_EQ(RectInParent(window.Palette().Handle()).Right(),
+            FromDesign(TWindowMetrics{}.Splitter.DefaultBefore, window.Dpi()));
+  const HWND list = window.ProjectList().Handle();
+  const int margins = 2 * static_cast<int>(SendMessageW(ListView_GetHeader(list), HDM_GETBITMAPMARGIN, 0, 0));
+  std::vector<int> widths;
   for (const std::string& text : window.Palette().Texts()) {
-    const HTREEITEM item = PaletteItem(text);
-    TreeView_EnsureVisible(tree, item);
-    RECT label = {};
-    ASSERT_TRUE(TreeView_GetItemRect(tree, item, &label, TRUE)) << text;
-    EXPECT_LE(label.right, client.right) << text;
-    EXPECT_GE(label.left, 0) << text << ": scrolled sideways";
+    const TPaletteNode* node = window.Palette().NodeOf(PaletteItem(text));
+    if (!node || node->Kind != TPaletteNodeKind::pnEntry) continue;
+    AddEntry(text);
+    const std::string caption = Rows().back();
+    widths.push_back(TextWidth(list, Widen(caption)) + margins);
+  }
+  Pump(window);
+  ASSERT_FALSE(widths.empty());
+  std::sort(widths.begin(), widths.end());
+  const int threeInFour = widths[widths.size() * 3 / 4];
+  EXPECT_GE(ListView_GetColumnWidth(list, TProjectListView::colCommand), threeInFour);
+
+  RECT bounds = {};
+  GetWindowRect(window.Handle(), &bounds);
+  for (const int grown : {300, -200, 0}) {
+    SCOPED_TRACE(grown);
+    SetWindowPos(window.Handle(), nullptr, 0, 0, bounds.right - bounds.left + grown,
+                 bounds.bottom - bounds.top, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(window);
+    RECT client = {};
+    GetClientRect(list, &client);
+    const std::vector<int> columns = ColumnWidths(list);
+    EXPECT_EQ(std::accumulate(columns.begin(), columns.end(), 0), client.right);
   }
 }
 
@@ -470,12 +503,13 @@ TEST_F(MainWindowTest, ThePalettePaintsItsFrameOnceAtStartAndOncePerRepaint) {
   const int repaint = framePaints - atStart;
   RemoveWindowSubclass(tree, &CountFramePaints, 1);
   ASSERT_GT(TreeView_GetCount(tree), TreeView_GetVisibleCount(tree)) << "more rows than fit";
-  // Shown empty, then filled and widened.
+  // Shown empty, then filled.
   EXPECT_LE(atStart, 2);
   EXPECT_EQ(repaint, 1);
+  // At its design width its longest rows need the sideways bar.
   const LONG_PTR style = GetWindowLongPtrW(tree, GWL_STYLE);
   EXPECT_TRUE(style & WS_VSCROLL);
-  EXPECT_FALSE(style & WS_HSCROLL);
+  EXPECT_TRUE(style & WS_HSCROLL);
 }
 
 // Per window, how often it painted and how often its text was set.
@@ -618,27 +652,58 @@ TEST_F(MainWindowTest, TheSizeGripIsPaintedAtItsNewPlaceAfterTheWindowGrows) {
   EXPECT_EQ(different, 0) << "see status_bar_grown_shown.png and status_bar_grown_fresh.png";
 }
 
-TEST_F(MainWindowTest, ADropInsertsAboveOrBelowTheRowUnderThePoint) {
+// Dragged with the mouse from the palette onto the list: a drop at a row's upper edge
+// inserts the entry above the row, anywhere else on it after the row, below every row at
+// the end; categories and the snippets root do not drop.
+TEST_F(MainWindowTest, ADropInsertsAboveARowOnlyAtItsUpperEdge) {
   TfrmMain& window = Start();
   AddEntry("Comment (REM)");
   AddEntry("Comment (REM)");
+  const HWND list = window.ProjectList().Handle();
   RECT row = {};
-  ListView_GetItemRect(window.ProjectList().Handle(), 0, &row, LVIR_BOUNDS);
+  ListView_GetItemRect(list, 0, &row, LVIR_BOUNDS);
+  const int height = row.bottom - row.top;
   const int middleX = (row.left + row.right) / 2;
-
-  ASSERT_TRUE(window.DropOnList(PaletteItem("Exit"), {middleX, row.top + 1}));
-  EXPECT_EQ(Project().Items(0).ClassType().Name, "TExitItem") << "above the first row";
-  ListView_GetItemRect(window.ProjectList().Handle(), 0, &row, LVIR_BOUNDS);
-  ASSERT_TRUE(window.DropOnList(PaletteItem("Bookmark"), {middleX, row.bottom - 2}));
-  EXPECT_EQ(Project().Items(1).ClassType().Name, "TGotoLabelItem") << "on the first row";
   RECT client = {};
-  GetClientRect(window.ProjectList().Handle(), &client);
-  ASSERT_TRUE(window.DropOnList(PaletteItem("Parameter"), {middleX, client.bottom - 2}));
-  EXPECT_EQ(Project().Items(4).ClassType().Name, "TParamItem") << "below every row";
-  // Categories and the snippets root cannot be dropped.
-  EXPECT_FALSE(window.DropOnList(PaletteItem("Misc"), {middleX, row.top + 1}));
-  EXPECT_FALSE(window.DropOnList(PaletteItem("Snippets"), {middleX, row.top + 1}));
-  EXPECT_EQ(Project().Count(), 5);
+  GetClientRect(list, &client);
+  const struct {
+    const char* entry;
+    int y;  // in the list's client area
+    int at;  // where the new item is then, or -1 when nothing is added
+  } cases[] = {
+      {"Exit", row.top + 1, 0},                        // the first row's upper edge
+      {"Bookmark", row.top + height * 3 / 8, 1},       // on the first row, in its upper half
+      {"Parameter", row.bottom - 2, 1},                // on the first row, in its lower half
+      {"Subroutine", row.bottom + 1, 1},               // the second row's upper edge
+      {"Comment (REM)", client.bottom - 2, 6},         // below every row
+      {"Misc", row.top + height / 2, -1},              // a category
+      {"Snippets", row.top + height / 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const HWND tree = window.Palette().Handle();
+    const HTREEITEM item = PaletteItem(c.entry);
+    TreeView_EnsureVisible(tree, item);
+    RECT label = {};
+    ASSERT_TRUE(TreeView_GetItemRect(tree, item, &label, TRUE));
+    POINT from = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    ClientToScreen(tree, &from);
+    POINT to = {middleX, c.y};
+    ClientToScreen(list, &to);
+    const int count = Project().Count();
+    const std::string added = c.at < 0 ? "" : window.Palette().NodeOf(item)->Text;
+    DragFromTo(from, to);
+    Pump(window);
+    if (c.at < 0) {
+      EXPECT_EQ(Project().Count(), count);
+      continue;
+    }
+    ASSERT_EQ(Project().Count(), count + 1);
+    EXPECT_EQ(window.ProjectList().FirstSelected(), c.at);
+    const TPaletteNode* node = window.Palette().NodeOf(item);
+    const TRegistryItem& entry = window.App().Registry().Items(node->Category).Items(node->Entry);
+    EXPECT_EQ(&Project().Items(c.at).ClassType(), entry.ItemClass);
+  }
 }
 
 TEST_F(MainWindowTest, SavesOpensAndKeepsRecentFiles) {
@@ -905,6 +970,8 @@ TEST_F(MainWindowTest, CreatesSnippetsFromTheSelectionAndRefusesBadNames) {
 }
 
 TEST_F(MainWindowTest, ASnippetLongerThanThePaletteIsWideMakesItScrollSideways) {
+  // From the last run, a palette wide enough for every row of the catalogue.
+  Store.WriteInteger("Window", "TaskListWidth", 600);
   TfrmMain& window = Start();
   const HWND tree = window.Palette().Handle();
   ASSERT_FALSE(GetWindowLongPtrW(tree, GWL_STYLE) & WS_HSCROLL);

@@ -104,6 +104,32 @@ TEST_F(SettingsDialogTest, ListsTheThemesAndSizesWithTheCurrentOnesSelected) {
   }
 }
 
+// Clicked open, the theme list shows sixteen of its entries and scrolls to the others.
+TEST_F(SettingsDialogTest, TheThemeListDropsDownWithSixteenEntries) {
+  TfrmSettings settings(Environment);
+  int shown = 0;
+  settings.Form().OnShown = [&](TDialog& d) {
+    d.Post([&] {
+      const HWND combo = d.Control("cmbTheme");
+      RECT field = {};
+      GetWindowRect(combo, &field);
+      ClickAt({(field.left + field.right) / 2, (field.top + field.bottom) / 2});
+      COMBOBOXINFO info = {};
+      info.cbSize = sizeof(info);
+      GetComboBoxInfo(combo, &info);
+      EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the click opened the list";
+      RECT list = {};
+      GetClientRect(info.hwndList, &list);
+      const auto entryHeight = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+      shown = entryHeight > 0 ? static_cast<int>(list.bottom) / entryHeight : 0;
+      SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+      d.Cancel();
+    });
+  };
+  EXPECT_FALSE(settings.Execute(Appearance, Store, Owner.Handle()));
+  EXPECT_EQ(shown, 16);
+}
+
 TEST_F(SettingsDialogTest, TheSecondFontEntryIsSizeNine) {
   Appearance.SetFontSize(12);
   TfrmSettings settings(Environment);

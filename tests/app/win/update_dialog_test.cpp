@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/win/about_box.h"
 #include "app/win/main_window.h"
@@ -14,6 +16,7 @@
 #include "gui/win/controls/icon_control.h"
 #include "gui/win/controls/progress_control.h"
 #include "local_http_server.h"
+#include "support/png_file.h"
 #include "support/ui_test_support.h"
 #include "support/zip_builder.h"
 #include "update_test_support.h"
@@ -320,6 +323,28 @@ TEST_F(AboutBoxTest, ShowsTheVersionAndFacts) {
   }
   ASSERT_EQ(shell.Calls.size(), 4u);
   EXPECT_EQ(shell.Calls[0].Target, Server.BaseURL() + "/releases.php");
+}
+
+// Each fact stands beside its own label, as far from the label's text as the other fact
+// from its label's.
+TEST_F(AboutBoxTest, EachFactStandsBesideItsLabel) {
+  TfmAbt about(AboutOptions());
+  std::vector<int> gaps;
+  about.Form().OnShown = [&](TDialog& d) {
+    for (const auto& [label, value] : {std::pair{"lblWindows", "valWindows"}, std::pair{"lblMemory", "valMemory"}}) {
+      const HWND labelControl = d.Control(label);
+      // A label draws its text from its left edge.
+      const int textRight = RectInParent(labelControl).Left + TextWidth(labelControl, Widen(d.Text(label)));
+      gaps.push_back(RectInParent(d.Control(value)).Left - textRight);
+    }
+    UpdateWindow(d.Handle());
+    WritePngFile(ScreenshotFolder() / "about_box.png", CaptureClient(d.Handle()));
+    d.Post([&d] { d.Cancel(); });
+  };
+  about.Execute(Owner.Handle());
+  ASSERT_EQ(gaps.size(), 2u);
+  EXPECT_GT(gaps[1], 0);
+  EXPECT_EQ(gaps[0], gaps[1]) << "the Windows version's gap, then the memory's";
 }
 
 // Enter closes the box: OK is its default button and has the focus when it shows, also

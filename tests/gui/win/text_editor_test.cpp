@@ -1,9 +1,12 @@
 #include "gui/win/text_editor.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/win/wide.h"
@@ -73,6 +76,12 @@ class TextEditorTest : public ::testing::Test {
   void Click(POINT at) {
     Send(WM_LBUTTONDOWN, at, MK_LBUTTON);
     Send(WM_LBUTTONUP, at);
+  }
+  // In front and focused, so that the system's input reaches the editor.
+  void FocusForTyping() {
+    SetForegroundWindow(Owner.Handle());
+    SetFocus(Window());
+    ASSERT_EQ(GetFocus(), Window());
   }
   void ExpectSelection(TTextPos anchor, TTextPos caret) {
     EXPECT_EQ(Editor.Document().Selection().Anchor, anchor);
@@ -483,6 +492,101 @@ TEST_F(TextEditorTest, BarsWithNothingToScrollAreInert) {
     ExpectSelection({1, 2}, {1, 2});
   }
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A line's end is where it is drawn, which tabs, and characters wider than the font's
+// average, put past its characters times that average: Ctrl+End shows the caret there, and
+// the sideways bar reaches that far.
+TEST_F(TextEditorTest, TheEndOfALineDrawnWiderThanItsCharactersIsInReach) {
+  // Proportional: its capital W is wider than its average character.
+  LOGFONTW proportional = {};
+  proportional.lfHeight = -16;
+  wcscpy(proportional.lfFaceName, L"Tahoma");
+  const HFONT font = CreateFontIndirectW(&proportional);
+  SendMessageW(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  const struct {
+    const char* name;
+    std::u16string line;
+  } cases[] = {
+      {"tabs", std::u16string(40, u'\t') + u"end"},
+      {"East Asian characters", std::u16string(80, u'\u6F22') + u"end"},
+      {"wide letters", std::u16string(120, u'W') + u"end"},
+  };
+  FocusForTyping();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor.Load(u"short\r\n" + c.line);
+    UpdateWindow(Window());
+    TypeKey(VK_END, {VK_CONTROL});
+    ASSERT_TRUE(PumpWith(DispatchThreadMessages, [&] {
+      return Editor.Document().Selection().Caret == Editor.Document().Text().End();
+    }));
+    UpdateWindow(Window());
+    POINT caret = {};
+    GetCaretPos(&caret);
+    EXPECT_GE(caret.x, 0);
+    EXPECT_LE(caret.x + 2, Editor.TextArea().right);
+    const TScrollBarGeometry& bar = Editor.ScrollBars().Geometry(SB_HORZ);
+    EXPECT_EQ(bar.Position(), Editor.LeftPixel());
+    EXPECT_GE(bar.Max(), Editor.LeftPixel() + caret.x + 2);
+  }
+  Editor.Destroy();
+  DeleteObject(font);
+}
+
+// Holds the clipboard open on a thread of its own, as another program may, until it goes.
+class TClipboardHolder {
+ public:
+  TClipboardHolder() : FThread([this] {
+    const bool opened = OpenClipboard(nullptr) != FALSE;
+    FOpened.set_value(opened);
+    FRelease.get_future().wait();
+    if (opened) CloseClipboard();
+  }) {}
+  ~TClipboardHolder() {
+    FRelease.set_value();
+    FThread.join();
+  }
+  bool Opened() { return FOpenedResult.get(); }
+
+ private:
+  std::promise<bool> FOpened;
+  std::future<bool> FOpenedResult = FOpened.get_future();
+  std::promise<void> FRelease;
+  std::thread FThread;
+};
+
+LRESULT CALLBACK CountKeyUps(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR count) {
+  if (message == WM_KEYUP) ++*reinterpret_cast<int*>(count);
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Cut takes the selection out of the text only once the clipboard holds it: while another
+// program keeps the clipboard, Ctrl+X leaves text, selection and clipboard as they were.
+TEST_F(TextEditorTest, CutKeepsTheSelectionWhileTheClipboardIsBusy) {
+  Editor.Load(u"keep this\r\nline");
+  FocusForTyping();
+  Editor.Select({0, 5}, {0, 9});
+  ASSERT_TRUE(SetClipboardText(L"before"));
+  int keyUps = 0;
+  ASSERT_TRUE(SetWindowSubclass(Window(), &CountKeyUps, 1, reinterpret_cast<DWORD_PTR>(&keyUps)));
+  {
+    TClipboardHolder holder;
+    ASSERT_TRUE(holder.Opened());
+    TypeKey('X', {VK_CONTROL});
+    // Both keys up: the X before them was handled.
+    ASSERT_TRUE(PumpWith(DispatchThreadMessages, [&] { return keyUps >= 2; }));
+  }
+  EXPECT_EQ(Text(), "keep this\r\nline");
+  ExpectSelection({0, 5}, {0, 9});
+  EXPECT_EQ(ClipboardText(), L"before");
+
+  TypeKey('X', {VK_CONTROL});
+  ASSERT_TRUE(PumpWith(DispatchThreadMessages, [&] { return keyUps >= 4; }));
+  RemoveWindowSubclass(Window(), &CountKeyUps, 1);
+  EXPECT_EQ(Text(), "keep \r\nline");
+  EXPECT_EQ(ClipboardText(), L"this");
 }
 
 }  // namespace

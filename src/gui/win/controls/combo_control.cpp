@@ -21,6 +21,9 @@ TComboControl::TComboControl(const TLayoutNode& node, const TControlSite& site)
       FTyped(site.Typed),
       FDropDownLines(node.Lines > 0 ? node.Lines : kDropDownLines) {
   AddEntries(node.Entries);
+  // The list of version 6 of the common controls shows as many entries as this says, not
+  // as the room below the field does.
+  SendMessageW(Handle(), CB_SETMINVISIBLE, static_cast<WPARAM>(FDropDownLines), 0);
   WheelOnlyWithFocus(Handle());  // a typed combo's field is its child
 }
 
