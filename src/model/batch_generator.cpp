@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "base/utf.h"
 #include "model/created_file_text.h"
+#include "model/declared_names.h"
 #include "model/project.h"
 #include "model/quoting.h"
 #include "model/system_items.h"
@@ -206,6 +207,9 @@ struct TBatchGenerator::Run {
   // them; the positions are found only once a character is lost.
   std::map<int, TLostCharacters> Lost;
   std::unordered_map<const TCustomProjectItem*, int> Positions;
+  // The bookmark and subroutine names, found at the first item that asks: every item that
+  // goes to one by name shares them, so the run looks through the project once.
+  std::shared_ptr<const TDeclaredNames> Names;
   // An item's text once its references are replaced and once redirected, and its quoted
   // target: kept from item to item, so that a text costs no new heap block at each step.
   std::string Replaced;
@@ -456,6 +460,16 @@ void TBatchGenerator::AddSystemItem(const TClass& cls) {
   if (!cls.InheritsFrom(TSystemProjectItem::Class) || cls.Create == nullptr) return;
   std::unique_ptr<TCustomProjectItem> block = CreateItem(cls);
   FSystemItems.emplace_back(static_cast<TSystemProjectItem*>(block.release()));
+}
+
+std::shared_ptr<const TDeclaredNames> TBatchGenerator::DeclaredNames() {
+  if (FRun == nullptr) return nullptr;
+  if (!FRun->Names) {
+    auto names = std::make_shared<TDeclaredNames>();
+    for (int i = 0; i < Project->Count(); ++i) names->Add(Project->Items(i));
+    FRun->Names = std::move(names);
+  }
+  return FRun->Names;
 }
 
 std::string EncodeCreatedFile(const TStrings& lines) {
