@@ -77,15 +77,18 @@ void AddRedirection(std::string_view text, std::string_view target, bool overwri
 // A parameter item that other items' texts may name as "%" + Name + "%".
 struct TReference {
   size_t Index;              // among the parameter items
-  std::string Name;          // as declared, compared ignoring case
   std::string InSubroutine;  // what it becomes inside a subroutine
   std::string Number;        // what it becomes in the main part
 };
 
+// The references by their name as declared, folded: names are compared ignoring case, and
+// of parameters of the same name the first counts. A table, as a project may hold many.
+using TReferences = std::unordered_map<std::string, TReference>;
+
 // The text with each reference to a parameter replaced by what the callback gives for it
 // (nothing: left as it is), into `out`. It reads the text as cmd.exe does: "%%" is a percent sign
 // written as text (or a FOR variable), so "100%% sure%%" names no parameter "sure".
-void ReplaceReferences(std::string_view text, const std::vector<TReference>& references,
+void ReplaceReferences(std::string_view text, const TReferences& references,
                        const std::function<const std::string*(const TReference&)>& replacement,
                        std::string& out) {
   out.clear();
@@ -103,13 +106,8 @@ void ReplaceReferences(std::string_view text, const std::vector<TReference>& ref
     const size_t close = text.find('%', percent + 1);
     const TReference* found = nullptr;
     if (close != std::string_view::npos) {
-      const std::string_view name = text.substr(percent + 1, close - percent - 1);
-      for (const TReference& ref : references) {
-        if (SameTextIgnoreCase(ref.Name, name)) {
-          found = &ref;
-          break;
-        }
-      }
+      const auto hit = references.find(FoldedText(text.substr(percent + 1, close - percent - 1)));
+      if (hit != references.end()) found = &hit->second;
     }
     const std::string* by = found ? replacement(*found) : nullptr;
     if (by) {
@@ -198,7 +196,7 @@ TStrings ParameterBlock(const TItemList& params, const std::vector<bool>& usedIn
 
 struct TBatchGenerator::Run {
   TItemList Params;        // every parameter item, in project order
-  std::vector<TReference> References;     // the parameters other texts may name
+  TReferences References;                 // the parameters other texts may name
   std::vector<bool> UsedInSubroutine;     // parallel to Params
   bool BeyondNine = false;                // a parameter after the ninth is referenced
   TItemList Hooked;                       // items whose generation hooks this run set
@@ -280,8 +278,8 @@ void TBatchGenerator::CollectParameters(Run& run) {
     const std::string declared = run.Params[i]->DeclaredName();
     const std::string name = Trim(declared);
     if (name.empty()) continue;
-    run.References.push_back({i, declared, "%KWJ_PARAM_" + name + "%",
-                              "%" + IntToStr(static_cast<long long>(i) + 1)});
+    run.References.try_emplace(FoldedText(declared), TReference{i, "%KWJ_PARAM_" + name + "%",
+                                                                "%" + IntToStr(static_cast<long long>(i) + 1)});
   }
 }
 
