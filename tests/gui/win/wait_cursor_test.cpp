@@ -9,16 +9,8 @@ namespace {
 
 // A window of the program's class, whose cursor is the arrow, counting the mouse moves
 // it is given.
-class TMouseWindow : public TWindow {
+class TMouseWindow : public TOwnerWindow {
  public:
-  TMouseWindow() {
-    TWindowArgs args;
-    args.Title = "Mouse";
-    args.Pos = {60, 60, 400, 300};
-    Create(args);
-    ShowWindow(Handle(), SW_SHOW);
-    SetForegroundWindow(Handle());
-  }
   POINT Centre() const {
     RECT r = {};
     GetWindowRect(Handle(), &r);
@@ -29,7 +21,7 @@ class TMouseWindow : public TWindow {
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_MOUSEMOVE) ++Moves;
-    return TWindow::HandleMessage(message, wParam, lParam);
+    return TOwnerWindow::HandleMessage(message, wParam, lParam);
   }
 };
 
@@ -54,6 +46,7 @@ void MoveMouseBy(int dx, int dy) {
 // must not take the wait cursor away. Afterwards the cursor from before is back.
 TEST(WaitCursorTest, AMouseMoveDuringTheWorkKeepsItAndTheCursorBeforeComesBack) {
   TMouseWindow window;
+  SetForegroundWindow(window.Handle());
   const POINT centre = window.Centre();
   SetCursorPos(centre.x, centre.y);
   DispatchAll();
