@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The preview of large projects under Wine, against making the batch text in memory, in one
 # run, from a Release Windows build: preview_timer.exe on the benchmarks' project of 10,000
-# and 100,000 items, one process per measure; the two sides take turns within each round,
+# and 100,000 items of every class, one process per measure; the two sides take turns within each round,
 # so a slow spell of the machine hits both alike.
 #   generate: the batch text made in memory (the reference);
 #   preview:  from choosing Preview Batch File until the preview window is painted with its

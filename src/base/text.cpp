@@ -182,6 +182,13 @@ bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
   return Folded(DecodeUtf8(a)) == Folded(DecodeUtf8(b));
 }
 
+std::string FoldedText(std::string_view text) {
+  if (!IsAscii(text)) return EncodeUtf8(Folded(DecodeUtf8(text)));
+  std::string out(text);
+  for (auto& c : out) c = LowerAsciiChar(c);
+  return out;
+}
+
 std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view from, std::string_view to) {
   if (from.empty()) return std::string(text);
   if (IsAscii(text) && IsAscii(from)) {

@@ -71,6 +71,9 @@ bool StartsWithAscii(std::string_view text, std::string_view prefix);  // ignori
 bool ContainsIgnoreCase(std::string_view text, std::string_view pattern);
 std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view from, std::string_view to);
 bool SameTextIgnoreCase(std::string_view a, std::string_view b);
+// The text folded as SameTextIgnoreCase folds it: two texts are the same ignoring case
+// exactly when their folded texts are equal, which makes it a key for lookups by name.
+std::string FoldedText(std::string_view text);
 
 std::string IntToStr(long long value);
 

@@ -8,6 +8,7 @@
 #include "base/file_io.h"
 #include "base/utf.h"
 #include "model/created_file_text.h"
+#include "model/declared_names.h"
 #include "model/project.h"
 #include "model/quoting.h"
 #include "model/system_items.h"
@@ -76,15 +77,18 @@ void AddRedirection(std::string_view text, std::string_view target, bool overwri
 // A parameter item that other items' texts may name as "%" + Name + "%".
 struct TReference {
   size_t Index;              // among the parameter items
-  std::string Name;          // as declared, compared ignoring case
   std::string InSubroutine;  // what it becomes inside a subroutine
   std::string Number;        // what it becomes in the main part
 };
 
+// The references by their name as declared, folded: names are compared ignoring case, and
+// of parameters of the same name the first counts. A table, as a project may hold many.
+using TReferences = std::unordered_map<std::string, TReference>;
+
 // The text with each reference to a parameter replaced by what the callback gives for it
 // (nothing: left as it is), into `out`. It reads the text as cmd.exe does: "%%" is a percent sign
 // written as text (or a FOR variable), so "100%% sure%%" names no parameter "sure".
-void ReplaceReferences(std::string_view text, const std::vector<TReference>& references,
+void ReplaceReferences(std::string_view text, const TReferences& references,
                        const std::function<const std::string*(const TReference&)>& replacement,
                        std::string& out) {
   out.clear();
@@ -102,13 +106,8 @@ void ReplaceReferences(std::string_view text, const std::vector<TReference>& ref
     const size_t close = text.find('%', percent + 1);
     const TReference* found = nullptr;
     if (close != std::string_view::npos) {
-      const std::string_view name = text.substr(percent + 1, close - percent - 1);
-      for (const TReference& ref : references) {
-        if (SameTextIgnoreCase(ref.Name, name)) {
-          found = &ref;
-          break;
-        }
-      }
+      const auto hit = references.find(FoldedText(text.substr(percent + 1, close - percent - 1)));
+      if (hit != references.end()) found = &hit->second;
     }
     const std::string* by = found ? replacement(*found) : nullptr;
     if (by) {
@@ -197,7 +196,7 @@ TStrings ParameterBlock(const TItemList& params, const std::vector<bool>& usedIn
 
 struct TBatchGenerator::Run {
   TItemList Params;        // every parameter item, in project order
-  std::vector<TReference> References;     // the parameters other texts may name
+  TReferences References;                 // the parameters other texts may name
   std::vector<bool> UsedInSubroutine;     // parallel to Params
   bool BeyondNine = false;                // a parameter after the ninth is referenced
   TItemList Hooked;                       // items whose generation hooks this run set
@@ -206,6 +205,9 @@ struct TBatchGenerator::Run {
   // them; the positions are found only once a character is lost.
   std::map<int, TLostCharacters> Lost;
   std::unordered_map<const TCustomProjectItem*, int> Positions;
+  // The bookmark and subroutine names, found at the first item that asks: every item that
+  // goes to one by name shares them, so the run looks through the project once.
+  std::shared_ptr<const TDeclaredNames> Names;
   // An item's text once its references are replaced and once redirected, and its quoted
   // target: kept from item to item, so that a text costs no new heap block at each step.
   std::string Replaced;
@@ -276,8 +278,8 @@ void TBatchGenerator::CollectParameters(Run& run) {
     const std::string declared = run.Params[i]->DeclaredName();
     const std::string name = Trim(declared);
     if (name.empty()) continue;
-    run.References.push_back({i, declared, "%KWJ_PARAM_" + name + "%",
-                              "%" + IntToStr(static_cast<long long>(i) + 1)});
+    run.References.try_emplace(FoldedText(declared), TReference{i, "%KWJ_PARAM_" + name + "%",
+                                                                "%" + IntToStr(static_cast<long long>(i) + 1)});
   }
 }
 
@@ -456,6 +458,16 @@ void TBatchGenerator::AddSystemItem(const TClass& cls) {
   if (!cls.InheritsFrom(TSystemProjectItem::Class) || cls.Create == nullptr) return;
   std::unique_ptr<TCustomProjectItem> block = CreateItem(cls);
   FSystemItems.emplace_back(static_cast<TSystemProjectItem*>(block.release()));
+}
+
+std::shared_ptr<const TDeclaredNames> TBatchGenerator::DeclaredNames() {
+  if (FRun == nullptr) return nullptr;
+  if (!FRun->Names) {
+    auto names = std::make_shared<TDeclaredNames>();
+    for (int i = 0; i < Project->Count(); ++i) names->Add(Project->Items(i));
+    FRun->Names = std::move(names);
+  }
+  return FRun->Names;
 }
 
 std::string EncodeCreatedFile(const TStrings& lines) {

@@ -65,6 +65,7 @@ class TBatchGenerator : private IGenerationHooks {
   void AppendLines(const TStrings& lines) override;
   void GetParamList(TItemList& list) override;
   void AddSystemItem(const TClass& cls) override;
+  std::shared_ptr<const TDeclaredNames> DeclaredNames() override;
 
   TCreatedFiles FCreatedFiles;
   TStrings FAppendLines;

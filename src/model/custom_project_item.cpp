@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/xml_document.h"
+#include "model/declared_names.h"
 #include "model/field_table.h"
 #include "model/property_mapping.h"
 
@@ -63,6 +64,18 @@ void TCustomProjectItem::DoNeedToAppendLines(const TStrings& lines) const {
 
 void TCustomProjectItem::DoNeedVarList(TStrings& list) const {
   if (FProjectLists) FProjectLists->GetVarList(list);
+}
+
+std::shared_ptr<const TDeclaredNames> TCustomProjectItem::DoNeedDeclaredNames() const {
+  if (FGenerationHooks) {
+    if (auto names = FGenerationHooks->DeclaredNames()) return names;
+  }
+  TItemList declaring;
+  DoNeedLabelsList(declaring);
+  DoNeedSubroutinesList(declaring);
+  auto names = std::make_shared<TDeclaredNames>();
+  for (const auto* item : declaring) names->Add(*item);
+  return names;
 }
 
 std::unique_ptr<TCustomProjectItem> CreateItem(const TClass& cls) {

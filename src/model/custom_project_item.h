@@ -15,6 +15,7 @@
 namespace palvetta {
 
 class TCustomProjectItem;
+class TDeclaredNames;
 using TItemList = std::vector<TCustomProjectItem*>;  // does not own its entries
 using TProjectItemClass = const TClass*;              // a class derived from TCustomProjectItem
 
@@ -44,6 +45,9 @@ class IGenerationHooks {
   virtual void GetParamList(TItemList& list) = 0;
   // Requests a system block (a class derived from TSystemProjectItem); repeats are harmless.
   virtual void AddSystemItem(const TClass& cls) = 0;
+  // The names the project's bookmarks and subroutines declare, found once for the whole
+  // run; null leaves the item to find them itself.
+  virtual std::shared_ptr<const TDeclaredNames> DeclaredNames() { return nullptr; }
 
  protected:
   ~IGenerationHooks() = default;
@@ -101,6 +105,9 @@ class TCustomProjectItem : public TPersistent {
   void DoNeedSubroutinesList(TItemList& list) const;
   void DoNeedToAppendLines(const TStrings& lines) const;
   void DoNeedVarList(TStrings& list) const;
+  // The names the project's bookmarks and subroutines declare: a run's, else found now
+  // (none outside a project). Never null.
+  std::shared_ptr<const TDeclaredNames> DoNeedDeclaredNames() const;
 
  protected:
   // The controls the field table leaves to the item's code: run after the table's rows.

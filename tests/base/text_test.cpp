@@ -76,12 +76,14 @@ TEST(Text, CaseInsensitiveReplacement) {
   } names[] = {
       {"Source", "SOURCE", true}, {"Mode", "Mod", false}, {"a_b-1", "A_B-1", true},
       {"@", "`", false},          {"a", "\xC3\xA4", false},  {"\xC4\xB0", "i", true},
-      {"", "", true},
+      {"", "", true},             {"\xC4\xB0X", "ix", true}, {"a\xFF", "A\xFF", true},
+      {"\xD0\x98\xD0\x9C\xD0\xAF", "\xD0\xB8\xD0\xBC\xD1\x8F", true},
   };
   for (const auto& n : names) {
     SCOPED_TRACE(std::string(n.A) + " / " + n.B);
     EXPECT_EQ(SameTextIgnoreCase(n.A, n.B), n.Same);
     EXPECT_EQ(SameTextIgnoreCase(n.B, n.A), n.Same);
+    EXPECT_EQ(FoldedText(n.A) == FoldedText(n.B), n.Same);
   }
 }
 

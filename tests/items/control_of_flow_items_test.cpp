@@ -495,12 +495,14 @@ TEST(SubroutineDispatcherItem, ChoosesCallGotoOrLeftOutPerRow) {
   AddBookmark(project, "Mixed", false);
   AddSubroutine(project, "Again", false);  // one enabled subroutine of the name suffices
   AddSubroutine(project, "again", true);
+  AddSubroutine(project, "\xC3\x84pfel", true);  // Äpfel: folded beyond ASCII
 
   const DispatchCase cases[] = {
       {"b", "backup", "C:\\x 1", "IF \"%Mode%\"==\"b\" CALL :backup C:\\x 1"},
       {"c", "Backup", "", "IF \"%Mode%\"==\"c\" CALL :Backup"},
       {"t", "Twin", "p \t ", "IF \"%Mode%\"==\"t\" CALL :Twin p"},
       {"a", "AGAIN", "", "IF \"%Mode%\"==\"a\" CALL :AGAIN"},
+      {"u", "\xC3\xA4PFEL", "", "IF \"%Mode%\"==\"u\" CALL :\xC3\xA4PFEL"},
       {"o", "Old", "x", "REM Left out: value o goes to Old, which is disabled"},
       {"s", "skipped", "", "REM Left out: value s goes to skipped, which is disabled"},
       {"m", "Mixed", "", "REM Left out: value m goes to Mixed, which is disabled"},
@@ -547,6 +549,67 @@ TEST(SubroutineDispatcherItem, ChoosesCallGotoOrLeftOutPerRow) {
 }
 
 // The items with the generator.
+
+// The project's lists, counting the items' requests before passing them on.
+class TCountingLists : public IProjectLists {
+ public:
+  explicit TCountingLists(IProjectLists& project) : FProject(project) {}
+  int Requests = 0;
+
+  void GetLabelsList(TItemList& list) override {
+    ++Requests;
+    FProject.GetLabelsList(list);
+  }
+  void GetSubroutinesList(TItemList& list) override {
+    ++Requests;
+    FProject.GetSubroutinesList(list);
+  }
+  void GetVarList(TStrings& list) override {
+    ++Requests;
+    FProject.GetVarList(list);
+  }
+  int PositionAmong(const TCustomProjectItem& item, const TClass& cls) override {
+    ++Requests;
+    return FProject.PositionAmong(item, cls);
+  }
+
+ private:
+  IProjectLists& FProject;
+};
+
+// Were each dispatcher to look through the project for its targets, a project's batch
+// file would take time that grows with the square of its size; a run finds the names
+// once for all of them.
+TEST(SubroutineDispatcherItem, ARunFindsTheTargetsWithoutAskingTheProjectForEachDispatcher) {
+  TProject project;
+  AddSubroutine(project, "Backup", true);
+  project.Add<TSubroutineEndItem>();
+  AddBookmark(project, "Done", true);
+  AddBookmark(project, "Old", false);
+  std::vector<TSubroutineDispatcherItem*> dispatchers;
+  for (int n = 0; n < 3; ++n) {
+    auto& dispatcher = project.Add<TSubroutineDispatcherItem>();
+    dispatcher.VarName = "Mode";
+    for (const char* target : {"backup", "Done", "Old"}) {
+      TDispatcherItem& row = dispatcher.Dispatcher.Add();
+      row.Value = target;
+      row.SubOrLabel = target;
+    }
+    dispatchers.push_back(&dispatcher);
+  }
+  TCountingLists lists(*dispatchers.front()->ProjectLists());
+  for (auto* dispatcher : dispatchers) dispatcher->SetProjectLists(&lists);
+
+  const std::string rows =
+      "REM -------------------------\r\nREM Subroutine dispatcher based on variable Mode\r\n"
+      "IF \"%Mode%\"==\"backup\" CALL :backup\r\nIF \"%Mode%\"==\"Done\" GOTO :Done\r\n"
+      "REM Left out: value Old goes to Old, which is disabled\r\n";
+  EXPECT_EQ(testing::GenerateBatch(project),
+            "@ECHO OFF\r\n:Done\r\n" + rows + rows + rows +
+                "EXIT /B\r\nREM -----------------------\r\nREM SUBroutine Backup\r\n\r\n"
+                ":Backup\r\nEXIT /B\r\nREM End of subroutine Backup\r\nREM ----------------- \r\n");
+  EXPECT_EQ(lists.Requests, 0);
+}
 
 TEST(ControlOfFlowItems, BlockLinesAndLabelsTakeNoRedirection) {
   TProject project;

@@ -1,7 +1,9 @@
-// How the cost of generating a batch file in memory grows with the size of the project.
+// How the cost of generating a batch file in memory grows with the size of the project:
+// of the realistic mix, and of items of every class.
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,28 +15,27 @@
 namespace palvetta {
 namespace {
 
-// Each size is built once, outside any timing, however often the benchmark is entered.
-TProject& ProjectOfSize(int itemCount) {
-  static std::map<int, std::unique_ptr<TProject>> projects;
-  auto& slot = projects[itemCount];
-  if (!slot) slot = testing::MakeBenchProject(itemCount);
+using TProjectMaker = std::unique_ptr<TProject> (*)(int itemCount);
+
+// Each project is built once, outside any timing, however often the benchmark is entered.
+TProject& ProjectOfSize(TProjectMaker make, int itemCount) {
+  static std::map<std::pair<TProjectMaker, int>, std::unique_ptr<TProject>> projects;
+  auto& slot = projects[{make, itemCount}];
+  if (!slot) slot = make(itemCount);
   return *slot;
 }
 
-void BM_MakeBatchFileInMemory(benchmark::State& state) {
-  const int itemCount = static_cast<int>(state.range(0));
-  TProject& project = ProjectOfSize(itemCount);
+// Makes the batch text of the project again and again; the first run, untimed, gives the
+// text, which must hold each of the expected parts.
+void MeasureMaking(benchmark::State& state, TProject& project,
+                   std::initializer_list<const char*> expected) {
   TBatchGenerator generator;
   generator.Project = &project;
-
-  // One untimed run proves the mix takes the paths it is meant to measure.
   generator.MakeBatchFile();
   const std::string& first = generator.CreatedFiles().Items(0).Stream;
-  for (const char* expected : {"COPY %1\\file_0.txt %2\\file_0.txt", "ECHO Mode is %4, stamp %5",
-                               "SET KWJ_PARAM_Source=%1", ":USAGEHINT", "KWJ_DATEORDER=",
-                               "> \"C:\\Build Logs\\copy.log\"", ":Sub_0"}) {
-    if (first.find(expected) == std::string::npos) {
-      state.SkipWithError((std::string("generated text lacks ") + expected).c_str());
+  for (const char* part : expected) {
+    if (first.find(part) == std::string::npos) {
+      state.SkipWithError((std::string("generated text lacks ") + part).c_str());
       return;
     }
   }
@@ -46,13 +47,34 @@ void BM_MakeBatchFileInMemory(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 
+  const int itemCount = project.Count();
   state.SetComplexityN(itemCount);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * itemCount);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesPerRun));
   state.counters["out_bytes"] = static_cast<double>(bytesPerRun);
 }
 
+// The realistic mix: the parts prove it takes the paths it is meant to measure.
+void BM_MakeBatchFileInMemory(benchmark::State& state) {
+  MeasureMaking(state, ProjectOfSize(testing::MakeBenchProject, static_cast<int>(state.range(0))),
+                {"COPY %1\\file_0.txt %2\\file_0.txt", "ECHO Mode is %4, stamp %5",
+                 "SET KWJ_PARAM_Source=%1", ":USAGEHINT", "KWJ_DATEORDER=",
+                 "> \"C:\\Build Logs\\copy.log\"", ":Sub_0"});
+}
+
+// Items of every class in turn, their dispatchers calling real subroutines.
+void BM_MakeEveryKindInMemory(benchmark::State& state) {
+  MeasureMaking(state, ProjectOfSize(testing::MakeEveryKindProject, static_cast<int>(state.range(0))),
+                {"CALL :Sub_0", "GOTO :Step_0"});
+}
+
 BENCHMARK(BM_MakeBatchFileInMemory)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+BENCHMARK(BM_MakeEveryKindInMemory)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)

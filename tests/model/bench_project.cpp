@@ -3,32 +3,23 @@
 #include <string>
 
 #include "items/control_of_flow/control_of_flow_items.h"
+#include "items/item_families.h"
 #include "items/misc/misc_items.h"
 #include "model/system_items.h"
+#include "support/sample_items.h"
 #include "support/test_items.h"
 
 namespace palvetta::testing {
 namespace {
 
-// The requested block only counts for verbatim commands: the generator's benchmark has
-// one command ask for a system block.
-TCustomProjectItem& AddCommand(TProject& project, TBenchCommands commands, std::string text,
-                               std::string redirectTo = {}, bool overwrite = false,
-                               const TClass* requestedBlock = nullptr) {
-  TCustomProjectItem* item;
-  if (commands == TBenchCommands::bcVerbatim) {
-    auto& verbatim = project.Add<TTestCommandItem>();
-    verbatim.Text = std::move(text);
-    verbatim.RequestedBlock = requestedBlock;
-    item = &verbatim;
-  } else {
-    auto& run = project.Add<TRunProgramItem>();
-    run.Path = std::move(text);
-    item = &run;
-  }
-  item->RedirectTo = std::move(redirectTo);
-  item->Overwrite = overwrite;
-  return *item;
+TTestCommandItem& AddCommand(TProject& project, std::string text, std::string redirectTo = {},
+                             bool overwrite = false, const TClass* requestedBlock = nullptr) {
+  auto& item = project.Add<TTestCommandItem>();
+  item.Text = std::move(text);
+  item.RequestedBlock = requestedBlock;
+  item.RedirectTo = std::move(redirectTo);
+  item.Overwrite = overwrite;
+  return item;
 }
 
 void AddParams(TProject& project) {
@@ -59,7 +50,7 @@ void AddParams(TProject& project) {
 
 // Appends the item at position `slot` of a repeating group of twenty; `n` numbers the
 // group so that names, labels and texts differ across the project.
-void AddPatternItem(TProject& project, TBenchCommands commands, int slot, int n) {
+void AddPatternItem(TProject& project, int slot, int n) {
   const std::string i = std::to_string(n);
   switch (slot) {
     case 0: {
@@ -78,14 +69,14 @@ void AddPatternItem(TProject& project, TBenchCommands commands, int slot, int n)
       project.Add<TGotoLabelItem>().Name = "Step_" + i;
       break;
     case 3:
-      AddCommand(project, commands, "COPY %Source%\\file_" + i + ".txt %Target%\\file_" + i + ".txt");
+      AddCommand(project, "COPY %Source%\\file_" + i + ".txt %Target%\\file_" + i + ".txt");
       break;
     case 4:
-      AddCommand(project, commands, "XCOPY %Source%\\sub_" + i + " %Target%\\sub_" + i + " /E /I /Y",
+      AddCommand(project, "XCOPY %Source%\\sub_" + i + " %Target%\\sub_" + i + " /E /I /Y",
                  "C:\\Build Logs\\copy.log");
       break;
     case 5:
-      AddCommand(project, commands, "IF ERRORLEVEL 1 GOTO :Step_" + i);
+      AddCommand(project, "IF ERRORLEVEL 1 GOTO :Step_" + i);
       break;
     case 6: {
       auto& set = project.Add<TSetVarValItem>();
@@ -95,7 +86,7 @@ void AddPatternItem(TProject& project, TBenchCommands commands, int slot, int n)
     }
     case 7:
       // References are matched ignoring case.
-      AddCommand(project, commands, "ECHO Mode is %mode%, stamp %STAMP%");
+      AddCommand(project, "ECHO Mode is %mode%, stamp %STAMP%");
       break;
     case 8: {
       auto& variable = project.Add<TVariableItem>();
@@ -104,18 +95,17 @@ void AddPatternItem(TProject& project, TBenchCommands commands, int slot, int n)
       break;
     }
     case 9:
-      AddCommand(project, commands, "CALL :Sub_" + i + " %Source% %Target%");
+      AddCommand(project, "CALL :Sub_" + i + " %Source% %Target%");
       break;
     case 10:
-      AddCommand(project, commands,
+      AddCommand(project,
                  "IF EXIST %Target%\\stale_" + i + " (\r\n  DEL /Q %Target%\\stale_" + i +
                      "\r\n  ECHO removed stale_" + i + "\r\n)",
                  "build.log");
       break;
     case 11:
       // Commands that use the date ask for the date-order block, once per file.
-      AddCommand(project, commands, "ECHO Date order is %KWJ_DATEORDER%", {}, false,
-                 &TSysDateOrder::Class);
+      AddCommand(project, "ECHO Date order is %KWJ_DATEORDER%", {}, false, &TSysDateOrder::Class);
       break;
     case 12: {
       auto& sub = project.Add<TSubroutineItem>();
@@ -135,11 +125,11 @@ void AddPatternItem(TProject& project, TBenchCommands commands, int slot, int n)
       project.Add<TREMItem>().Text = "Copy with mirroring\r\nlogs go to the log folder";
       break;
     case 14:
-      AddCommand(project, commands, "ROBOCOPY %~1 %~2 /MIR", "logs\\robocopy_" + i + ".log", true);
+      AddCommand(project, "ROBOCOPY %~1 %~2 /MIR", "logs\\robocopy_" + i + ".log", true);
       break;
     case 15:
       // A batch-file parameter read inside a subroutine goes through its copy.
-      AddCommand(project, commands, "ECHO Copied from %Source% in mode %Mode%");
+      AddCommand(project, "ECHO Copied from %Source% in mode %Mode%");
       break;
     case 16: {
       auto& set = project.Add<TSetVarValItem>();
@@ -151,25 +141,96 @@ void AddPatternItem(TProject& project, TBenchCommands commands, int slot, int n)
       project.Add<TSubroutineEndItem>();
       break;
     case 18:
-      AddCommand(project, commands, "ECHO Step " + i + " of the build is done");
+      AddCommand(project, "ECHO Step " + i + " of the build is done");
       break;
     default:
       // A command switched off while editing.
-      AddCommand(project, commands, "PAUSE").Enabled = false;
+      AddCommand(project, "PAUSE").Enabled = false;
       break;
   }
 }
 
 constexpr int kGroup = 20;
 
+// A dispatcher of a round: its rows call the round's subroutine, jump to its bookmark and
+// call the first round's subroutine, far away in a big project.
+void FillDispatcher(TSubroutineDispatcherItem& dispatcher, const std::string& round) {
+  dispatcher.VarName = "Mode";
+  dispatcher.Dispatcher.Clear();
+  const struct {
+    const char* Value;
+    std::string Target;
+    const char* Parameters;
+  } rows[] = {
+      {"copy", "Sub_" + round, "C:\\Data \"D:\\Save 1\""},
+      {"done", "Step_" + round, ""},
+      {"first", "Sub_0", "%Source%"},
+  };
+  for (const auto& r : rows) {
+    TDispatcherItem& row = dispatcher.Dispatcher.Add();
+    row.Value = r.Value;
+    row.SubOrLabel = r.Target;
+    row.Parameters = r.Parameters;
+  }
+}
+
+// Gives the item that declares or goes to a subroutine or bookmark the round's name.
+void NameForRound(TCustomProjectItem& item, const std::string& round) {
+  if (auto* sub = dynamic_cast<TSubroutineItem*>(&item)) sub->Name = "Sub_" + round;
+  if (auto* label = dynamic_cast<TGotoLabelItem*>(&item)) label->Name = "Step_" + round;
+  if (auto* jump = dynamic_cast<TGotoItem*>(&item)) jump->LabelName = "Step_" + round;
+  if (auto* dispatcher = dynamic_cast<TSubroutineDispatcherItem*>(&item)) FillDispatcher(*dispatcher, round);
+}
+
+const TSampleItem* FindSample(const TClass& cls) {
+  for (const TSampleItem& sample : SampleItems()) {
+    if (sample.Class == &cls) return &sample;
+  }
+  return nullptr;
+}
+
+// Adds items of the classes in turn, from the first again after the last, until the
+// project holds itemCount items; each round of the classes is numbered from 0.
+void CycleClasses(TProject& project, const std::vector<const TClass*>& classes, int itemCount) {
+  for (int k = 0; project.Count() < itemCount; ++k) {
+    const TClass& cls = *classes[static_cast<size_t>(k) % classes.size()];
+    TCustomProjectItem& item = project.AddItem(cls, -1);
+    // A class without sample values still takes its turn, with its defaults.
+    if (const TSampleItem* sample = FindSample(cls)) sample->Fill(item);
+    item.Enabled = true;
+    NameForRound(item, std::to_string(static_cast<size_t>(k) / classes.size()));
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<TProject> MakeBenchProject(int itemCount, TBenchCommands commands) {
+std::unique_ptr<TProject> MakeBenchProject(int itemCount) {
   auto project = std::make_unique<TProject>();
   AddParams(*project);
   for (int k = 0; project->Count() < itemCount; ++k) {
-    AddPatternItem(*project, commands, k % kGroup, k / kGroup);
+    AddPatternItem(*project, k % kGroup, k / kGroup);
   }
+  return project;
+}
+
+std::unique_ptr<TProject> MakeEveryKindProject(int itemCount) {
+  std::vector<const TClass*> classes;
+  for (const TItemFamily* family : ItemFamilies()) {
+    for (const TClass* cls : family->Classes) {
+      if (cls->Create != nullptr) classes.push_back(cls);
+    }
+  }
+  auto project = std::make_unique<TProject>();
+  CycleClasses(*project, classes, itemCount);
+  return project;
+}
+
+std::unique_ptr<TProject> MakeDispatcherProject(int itemCount) {
+  auto project = std::make_unique<TProject>();
+  CycleClasses(*project,
+               {&TSubroutineItem::Class, &TSubroutineEndItem::Class, &TGotoLabelItem::Class,
+                &TSubroutineDispatcherItem::Class},
+               itemCount);
   return project;
 }
 

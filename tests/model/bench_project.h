@@ -1,5 +1,5 @@
 #pragma once
-// A project of a realistic mix of items for the benchmarks: parameters referenced by
+// The benchmarks' projects. First, a realistic mix of items: parameters referenced by
 // name from commands in the main part and in subroutines, multi-line comments, SET lines
 // with batch specials, bookmarks, subroutines with argument checks, redirected
 // commands, a parameter check and a command that asks for a system block.
@@ -10,13 +10,18 @@
 
 namespace palvetta::testing {
 
-// How the commands among the items are made: as test items that write their text as it
-// is (what the generator's benchmark measures), or as items that run a program whose
-// path is that text: a file of those loads in every build of the program, and its size
-// is the same.
-enum class TBenchCommands { bcVerbatim, bcRunProgram };
+// Its commands are test items that write their text as it is.
+std::unique_ptr<TProject> MakeBenchProject(int itemCount);
 
-std::unique_ptr<TProject> MakeBenchProject(int itemCount,
-                                           TBenchCommands commands = TBenchCommands::bcVerbatim);
+// A project that cycles through every item class of every family (a new class joins the
+// cycle with its family), each item with its class's sample values and enabled. Each
+// round names its subroutine and bookmark afresh, and its GOTO and dispatcher go to
+// them, so every dispatcher finds real targets. A file of it loads in every build of
+// the program.
+std::unique_ptr<TProject> MakeEveryKindProject(int itemCount);
+
+// A project of subroutines, bookmarks and the dispatchers that go to them, and nothing
+// else: the most work of finding targets by name that a project can ask for.
+std::unique_ptr<TProject> MakeDispatcherProject(int itemCount);
 
 }  // namespace palvetta::testing

@@ -1,7 +1,7 @@
 // preview_timer ITEMS generate|preview
 // The two sides of the preview benchmark (scripts/bench_preview.sh), one per process, on
-// the benchmarks' project of ITEMS items, made in memory before the clock starts, with a
-// stand-in for the program's main window up and focused:
+// the benchmarks' project of ITEMS items of every class, made in memory before the clock
+// starts, with a stand-in for the program's main window up and focused:
 //   generate: the batch text made in memory, the preview's first step;
 //   preview:  what the user waits for after choosing Preview Batch File: the batch text
 //             made, the preview filled and shown, and its window painted (its first
@@ -50,7 +50,7 @@ int Run(int items, std::string_view side) {
   using namespace palvetta;
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  const auto project = testing::MakeBenchProject(items, testing::TBenchCommands::bcRunProgram);
+  const auto project = testing::MakeEveryKindProject(items);
   TThemePainter painter;
   const HWND owner = ShowMainWindowStandIn();
   TBatchGenerator maker;

@@ -9,6 +9,7 @@
 #include "base/win/wide.h"
 #include "gui/win/controls/icon_control.h"
 #include "gui/win/ui_seams.h"
+#include "gui/win/wait_cursor.h"
 #include "system/win/system_info.h"
 
 namespace palvetta {
@@ -54,18 +55,6 @@ std::string RegistryText(HKEY root, const wchar_t* path, const wchar_t* name) {
   }
   return Narrow(buffer);
 }
-
-// The caller keeps the cursor it was given back.
-class TBusyCursor {
- public:
-  TBusyCursor() : FPrevious(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-  ~TBusyCursor() { SetCursor(FPrevious); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-
- private:
-  HCURSOR FPrevious;
-};
 
 TAboutBoxOptions WithProgramVersion(TAboutBoxOptions options) {
   if (options.ProgramVersion.empty()) options.ProgramVersion = GetAppVersion(false);
@@ -137,7 +126,7 @@ void TfmAbt::CheckForUpdates() {
   EnableWindow(button, FALSE);
   std::optional<std::string> latest;
   {
-    const TBusyCursor busy;
+    const TWaitCursor busy;
     const std::string url =
         MakeUpdateQueryURL(FOptions.Update.Config, FOptions.ProgramVersion, FOptions.Store);
     latest = QueryLatestVersion(url, FOptions.Update.Config.QueryTimeoutMs);

@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <optional>
+
 #include "app/help_contexts.h"
 #include "app/palette.h"
 #include "app/win/batch_preview.h"
@@ -14,6 +16,7 @@
 #include "base/text.h"
 #include "gui/win/input_box.h"
 #include "gui/win/ui_seams.h"
+#include "gui/win/wait_cursor.h"
 
 namespace palvetta {
 namespace {
@@ -55,13 +58,21 @@ bool TfrmMain::OpenProject(const std::string& fileName) {
     if (!chosen) return false;
     name = *chosen;
   }
-  try {
-    FApp->LoadFromFile(name);
-  } catch (const std::exception& error) {
-    ShowError("Error opening project " + name + ": " + error.what());
+  // The message, if any, shows once the wait cursor has gone.
+  std::optional<std::string> failure;
+  {
+    const TWaitCursor wait;
+    try {
+      FApp->LoadFromFile(name);
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    if (!failure) RebuildList();
+  }
+  if (failure) {
+    ShowError("Error opening project " + name + ": " + *failure);
     return false;
   }
-  RebuildList();
   FRecent.Add(previous);
   RebuildRecentMenu();
   SetModified(false);
@@ -85,6 +96,7 @@ bool TfrmMain::Save(bool saveAs) {
     name = *chosen;
   }
   try {
+    const TWaitCursor wait;
     FApp->SaveToFile(name);
   } catch (const std::exception& error) {
     ShowError("Error saving file " + name + " : " + error.what());
@@ -105,6 +117,7 @@ void TfrmMain::MakeBatchFile() {
   const auto chosen = PickFileToSave(args);
   if (!chosen) return;
   try {
+    const TWaitCursor wait;
     FApp->MakeBatchFile(*chosen);
   } catch (const std::exception& error) {
     ShowError("Error saving batch file " + *chosen + ": " + error.what());
@@ -118,8 +131,10 @@ void TfrmMain::MakeBatchFile() {
 
 void TfrmMain::PreviewBatchFile() {
   try {
-    TCreatedFiles& files = FApp->MakeBatchFile();
-    Preview().Init(files);
+    {
+      const TWaitCursor wait;
+      Preview().Init(FApp->MakeBatchFile());
+    }
     Preview().ShowModal(Handle());
   } catch (const std::exception& error) {
     ShowError(std::string("Error generating the batch file: ") + error.what());

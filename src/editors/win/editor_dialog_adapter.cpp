@@ -2,6 +2,7 @@
 
 #include "base/win/wide.h"
 #include "gui/win/controls/list_control.h"
+#include "gui/win/wait_cursor.h"
 
 namespace palvetta {
 
@@ -55,9 +56,8 @@ void TEditorDialogAdapter::ReplaceSelection(std::string_view field, std::string_
 }
 
 void TEditorDialogAdapter::WhileBusy(const std::function<void()>& work) {
-  const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  const TWaitCursor busy;
   work();
-  SetCursor(previous);
 }
 
 std::optional<std::vector<size_t>> TEditorDialogAdapter::PickFields(TFilterDef fields) {

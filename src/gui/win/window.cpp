@@ -6,6 +6,7 @@
 
 #include "base/win/wide.h"
 #include "gui/win/escaped_exceptions.h"
+#include "gui/win/wait_cursor.h"
 
 namespace palvetta {
 namespace {
@@ -61,6 +62,8 @@ LRESULT CALLBACK TWindow::Procedure(HWND window, UINT message, WPARAM wParam, LP
       self->FHandle = window;
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
+    // Work under the wait cursor may let a message in; the cursor stays until it ends.
+    if (TWaitCursor::KeepAgainst(message)) return TRUE;
     auto* self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {

@@ -3,6 +3,7 @@
 #include "items/control_of_flow/bookmark_items.h"
 #include "items/control_of_flow/run_param_rows.h"
 #include "items/text_helpers.h"
+#include "model/declared_names.h"
 #include "model/field_table.h"
 #include "model/quoting.h"
 
@@ -91,16 +92,12 @@ std::string TSubroutineDispatcherItem::GetHumanReadableText() const {
 }
 
 std::string TSubroutineDispatcherItem::GetBatchText() const {
-  TItemList subroutines;
-  TItemList labels;
-  DoNeedSubroutinesList(subroutines);
-  DoNeedLabelsList(labels);
-  // Blanks around a name are no part of it: cmd.exe reads a label without them.
-  const auto named = [](const TItemList& items, const std::string& name, bool enabled) {
-    for (auto* item : items) {
-      if (item->Enabled == enabled && SameTextIgnoreCase(Trim(item->DeclaredName()), name)) return true;
-    }
-    return false;
+  const std::shared_ptr<const TDeclaredNames> names = DoNeedDeclaredNames();
+  const auto subroutine = [&](const std::string& name, bool enabled) {
+    return names->Declares(TItemRole::irSubroutine, enabled, name);
+  };
+  const auto bookmark = [&](const std::string& name, bool enabled) {
+    return names->Declares(TItemRole::irBookmark, enabled, name);
   };
 
   // The variable's name and each value stand between the double quotes of the test, so
@@ -116,11 +113,11 @@ std::string TSubroutineDispatcherItem::GetBatchText() const {
     if (target.empty()) {
       lines.push_back("REM Left out: value " + CommentText(row.Value) +
                       " has no subroutine or bookmark to go to");
-    } else if (named(subroutines, target, true)) {
+    } else if (subroutine(target, true)) {
       lines.push_back(TrimRight(test + "CALL :" + LabelReference(target) + " " +
                                 EscapeCallArguments(row.Parameters)));
-    } else if ((named(subroutines, target, false) || named(labels, target, false)) &&
-               !named(labels, target, true)) {
+    } else if ((subroutine(target, false) || bookmark(target, false)) &&
+               !bookmark(target, true)) {
       lines.push_back("REM Left out: value " + CommentText(row.Value) + " goes to " +
                       CommentText(target) + ", which is disabled");
     } else {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -928,6 +929,89 @@ TEST_F(MainWindowTest, PreviewShowsTheBatchFileAsItWouldBeWritten) {
   };
   EXPECT_EQ(window.Actions().Execute("actPreviewBatchFile"), TExecuteResult::erExecuted);
   EXPECT_EQ(shown, BatchCodePage().ToUtf8(ReadText(fs::path(GoldenFolder()) / "project.bat")));
+}
+
+// Watches, from a thread of its own, the cursor the user sees while the main thread
+// works: whether it was ever the wait cursor.
+class TWaitCursorWatch {
+ public:
+  TWaitCursorWatch()
+      : FThread([this] {
+          const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+          while (!FStop) {
+            CURSORINFO info = {};
+            info.cbSize = sizeof(info);
+            if (GetCursorInfo(&info) && info.hCursor == wait) FSawWait = true;
+            Sleep(1);
+          }
+        }) {}
+  ~TWaitCursorWatch() { Stop(); }
+  // Ends the watch; whether the wait cursor was seen.
+  bool Stop() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+    return FSawWait;
+  }
+
+ private:
+  std::atomic<bool> FStop = false;
+  std::atomic<bool> FSawWait = false;
+  std::thread FThread;
+};
+
+// Opening, saving, making and previewing a big project hold the main thread: the user
+// sees the wait cursor over the window meanwhile, and the cursor before it afterwards (the
+// preview already when it shows).
+TEST_F(MainWindowTest, WorkOnABigProjectShowsTheWaitCursorUntilItEnds) {
+  constexpr int kRows = 30000;
+  const std::string big = PathToUtf8(Folder / "big.kwj");
+  {
+    TApplicationModel app;
+    for (int i = 0; i < kRows; ++i) app.Project().Add<TREMItem>().Text = "row " + std::to_string(i);
+    app.SaveToFile(big);
+  }
+  TfrmMain& window = Start();
+  RECT frame = {};
+  GetWindowRect(window.ProjectList().Handle(), &frame);
+  SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+  Pump(window);
+  const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+  bool waitWhenShown = true;
+  window.Preview().OnShown = [&](TfrmBatchPreview& preview) {
+    preview.Post([&] {
+      waitWhenShown = GetCursor() == wait;
+      preview.Close();
+    });
+  };
+  const struct {
+    const char* What;
+    std::function<void()> Work;
+  } cases[] = {
+      {"opening", [&] { EXPECT_TRUE(window.OpenProject(big)); }},
+      {"saving",
+       [&] {
+         Pickers.Answers = {PathToUtf8(Folder / "copy.kwj")};
+         window.Actions().Execute("actSaveProjectAs");
+       }},
+      {"making",
+       [&] {
+         Pickers.Answers = {PathToUtf8(Folder / "big.bat")};
+         window.Actions().Execute("actMakeBatchFile");
+       }},
+      {"previewing", [&] { window.Actions().Execute("actPreviewBatchFile"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TWaitCursorWatch watch;
+    c.Work();
+    EXPECT_TRUE(watch.Stop()) << "no wait cursor";
+    EXPECT_NE(GetCursor(), wait);
+  }
+  EXPECT_EQ(Project().Count(), kRows);
+  EXPECT_TRUE(fs::exists(Folder / "copy.kwj"));
+  EXPECT_TRUE(fs::exists(Folder / "big.bat"));
+  EXPECT_FALSE(waitWhenShown);
+  EXPECT_TRUE(Messages.Shown.empty());
 }
 
 TEST_F(MainWindowTest, CreatesSnippetsFromTheSelectionAndRefusesBadNames) {
