@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <memory>
 
 #include "base/win/wide.h"
 
@@ -22,7 +25,9 @@ bool PumpUntil(TActionBinding& binding, const std::function<bool()>& condition) 
   return PumpWith([&] { return DispatchPendingMessages(binding); }, condition);
 }
 
-void ClickAt(POINT screen, int clicks) {
+namespace {
+
+void SendClicks(POINT screen, int clicks) {
   SetCursorPos(screen.x, screen.y);
   std::vector<INPUT> inputs;
   for (int i = 0; i < clicks; ++i) {
@@ -34,29 +39,100 @@ void ClickAt(POINT screen, int clicks) {
     }
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool DispatchAll() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return true;
+}
+
+struct TStepRun {
+  std::vector<TLoopStep> Steps;
+  std::function<void()> Finish;
+  std::size_t Next = 0;
+  std::chrono::steady_clock::time_point Deadline = {};
+};
+
+// The run under way, at most one: the tests run one after another on one thread.
+std::unique_ptr<TStepRun> gStepRun;
+UINT_PTR gStepTimer = 0;
+
+void ActNext() {
+  TStepRun& run = *gStepRun;
+  run.Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  run.Steps[run.Next].Act();
+}
+
+void CALLBACK CheckStep(HWND, UINT, UINT_PTR, DWORD) {
+  TStepRun& run = *gStepRun;
+  const TLoopStep& step = run.Steps[run.Next];
+  if (!step.Done()) {
+    if (std::chrono::steady_clock::now() < run.Deadline) return;
+    ADD_FAILURE() << "step " << run.Next << " (" << step.Name << ") had no effect";
+  }
+  if (++run.Next < run.Steps.size()) {
+    ActNext();
+    return;
+  }
+  KillTimer(nullptr, gStepTimer);
+  const std::unique_ptr<TStepRun> done = std::move(gStepRun);
+  done->Finish();
+}
+
+}  // namespace
+
+void ClickAt(POINT screen, int clicks) {
+  SendClicks(screen, clicks);
   const auto end = std::chrono::steady_clock::now() +
                    std::chrono::milliseconds(GetDoubleClickTime() + 200);
   while (std::chrono::steady_clock::now() < end) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    DispatchAll();
     Sleep(5);
   }
 }
 
-void TypeCtrlC() {
-  INPUT keys[4] = {};
-  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_CONTROL;
-  keys[1].ki.wVk = 'C';
-  keys[2].ki.wVk = 'C';
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_CONTROL;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(4, keys, sizeof(INPUT));
+bool ClickUntil(POINT screen, const std::function<bool()>& condition) {
+  SendClicks(screen, 1);
+  return PumpWith(DispatchAll, condition);
 }
+
+POINT CentreOf(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void TypeKey(WORD key, WORD modifier) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD vk, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  if (modifier) add(modifier, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (modifier) add(modifier, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void RunInputSteps(std::vector<TLoopStep> steps, std::function<void()> finish) {
+  if (steps.empty()) {
+    finish();
+    return;
+  }
+  gStepRun = std::make_unique<TStepRun>(TStepRun{std::move(steps), std::move(finish)});
+  gStepTimer = SetTimer(nullptr, 0, 10, CheckStep);
+  ActNext();
+}
+
+void TypeCtrlC() { TypeKey('C', VK_CONTROL); }
 
 bool InitTestControls() {
   INITCOMMONCONTROLSEX init = {};
