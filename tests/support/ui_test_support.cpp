@@ -2,8 +2,11 @@
 
 #include <commctrl.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <iterator>
+#include <memory>
 
 #include "base/win/wide.h"
 
@@ -51,6 +54,39 @@ void SettleInput() {
   }
 }
 
+struct TStepRun {
+  std::vector<TLoopStep> Steps;
+  std::function<void()> Finish;
+  std::size_t Next = 0;
+  std::chrono::steady_clock::time_point Deadline = {};
+};
+
+// The run under way, at most one: the tests run one after another on one thread.
+std::unique_ptr<TStepRun> gStepRun;
+UINT_PTR gStepTimer = 0;
+
+void ActNext() {
+  TStepRun& run = *gStepRun;
+  run.Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  run.Steps[run.Next].Act();
+}
+
+void CALLBACK CheckStep(HWND, UINT, UINT_PTR, DWORD) {
+  TStepRun& run = *gStepRun;
+  const TLoopStep& step = run.Steps[run.Next];
+  if (!step.Done()) {
+    if (std::chrono::steady_clock::now() < run.Deadline) return;
+    ADD_FAILURE() << "step " << run.Next << " (" << step.Name << ") had no effect";
+  }
+  if (++run.Next < run.Steps.size()) {
+    ActNext();
+    return;
+  }
+  KillTimer(nullptr, gStepTimer);
+  const std::unique_ptr<TStepRun> done = std::move(gStepRun);
+  done->Finish();
+}
+
 }  // namespace
 
 void DragFromTo(POINT from, POINT to) {
@@ -83,6 +119,29 @@ bool DispatchThreadMessages() {
     DispatchMessageW(&message);
   }
   return true;
+}
+
+bool ClickUntil(POINT screen, const std::function<bool()>& condition) {
+  SetCursorPos(screen.x, screen.y);
+  INPUT inputs[2] = {MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+  SendInput(2, inputs, sizeof(INPUT));
+  return PumpWith(DispatchThreadMessages, condition);
+}
+
+POINT CentreOf(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void RunInputSteps(std::vector<TLoopStep> steps, std::function<void()> finish) {
+  if (steps.empty()) {
+    finish();
+    return;
+  }
+  gStepRun = std::make_unique<TStepRun>(TStepRun{std::move(steps), std::move(finish)});
+  gStepTimer = SetTimer(nullptr, 0, 10, CheckStep);
+  ActNext();
 }
 
 void TypeKey(WORD key, std::initializer_list<WORD> held) {

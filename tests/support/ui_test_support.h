@@ -35,6 +35,24 @@ bool PumpUntil(Window& window, const std::function<bool()>& condition) {
 // quick succession for a double-click. Then dispatches messages for longer than the
 // double-click time, so that what the clicks started has settled.
 void ClickAt(POINT screen, int clicks = 1);
+// Clicks once at the screen point as ClickAt does, then dispatches messages only until
+// the condition holds or ten seconds pass; false when time ran out.
+bool ClickUntil(POINT screen, const std::function<bool()>& condition);
+// The centre of the window, on the screen.
+POINT CentreOf(HWND window);
+
+// A step of input given from inside a running message loop (a modal form's, so that its
+// own key handling sees the input), and what shows that the input was handled.
+struct TLoopStep {
+  std::function<void()> Act;
+  std::function<bool()> Done;
+  std::string Name;  // for the failure when Done never holds
+};
+// Starts the steps from the loop that runs the caller: each acts once the previous one is
+// done (or failed after ten seconds, a test failure naming it); after the last, finish
+// runs. A timer drives them, since a message posted over and over would keep the input
+// from ever being read.
+void RunInputSteps(std::vector<TLoopStep> steps, std::function<void()> finish);
 
 // Drags with the left mouse button through the system's input: pressed at one screen
 // point, moved in steps to the other and released there; then dispatches messages as

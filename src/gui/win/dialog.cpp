@@ -565,7 +565,7 @@ LRESULT TDialog::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDCANCEL) Cancel();
         return 0;
       }
-      const IDialogControl* control = FindByHandle(source);
+      IDialogControl* control = FindByHandle(source);
       if (!control) break;
       if (code == BN_CLICKED) {
         if (control->Name() == "btnOK") {
@@ -573,6 +573,7 @@ LRESULT TDialog::HandleFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         } else if (control->Name() == "btnCancel") {
           Cancel();
         } else {
+          control->ClickedByUser();
           Clicked(control->Name());
         }
       } else if (code == EN_CHANGE || code == CBN_SELCHANGE || code == CBN_EDITCHANGE) {

@@ -71,7 +71,7 @@ TEST_F(DialogTest, CreatesOneControlPerNamedNodeOfTheRightClass) {
   } expected[] = {
       {"grpMode", L"Button", BS_GROUPBOX},
       {"cbxWait", L"Button", BS_AUTOCHECKBOX},
-      {"rbnNormal", L"Button", BS_AUTORADIOBUTTON},
+      {"rbnNormal", L"Button", BS_RADIOBUTTON},
       {"lblTimeout", L"Static", 0},
       {"sbnTimeout", L"Edit", 0},
       {"lblVariable", L"Static", 0},
@@ -233,6 +233,115 @@ TEST_F(DialogTest, CheckingARadioButtonClearsTheOthersOfItsGroup) {
   EXPECT_FALSE(dialog.Checked("cbxWait"));  // not a radio button: not in the group
   EXPECT_EQ(clicked, (std::vector<std::string>{"rbnNormal", "rbnMinimized"}));
   EXPECT_THROW(dialog.SetChecked("sbnTimeout", true), std::logic_error);
+}
+
+// A radio group whose buttons have fields between them, as the editors lay them out, with
+// a field before the group and one after it.
+TLayoutNode SplitRadioGroupDialog() {
+  return Dialog({Edit("edtBefore", 10),
+                 Column({Radio("rbnFirst", "First"), Indented(Edit("edtFirst", 10)),
+                         Radio("rbnSecond", "Second"), Indented(Edit("edtSecond", 10)),
+                         Radio("rbnThird", "Third")}),
+                 Edit("edtAfter", 10)});
+}
+
+constexpr const char* kSplitRadios[] = {"rbnFirst", "rbnSecond", "rbnThird"};
+
+// Which of the group's buttons are checked and which are tab stops, as "First/Third".
+std::string CheckedRadios(const TDialog& dialog) {
+  std::string names;
+  for (const char* name : kSplitRadios) {
+    if (dialog.Checked(name)) names += (names.empty() ? "" : "/") + std::string(name + 3);
+  }
+  return names;
+}
+
+std::string RadioTabStops(const TDialog& dialog) {
+  std::string names;
+  for (const char* name : kSplitRadios) {
+    if (GetWindowLongPtrW(dialog.Control(name), GWL_STYLE) & WS_TABSTOP) {
+      names += (names.empty() ? "" : "/") + std::string(name + 3);
+    }
+  }
+  return names;
+}
+
+// Whichever way a button gets checked, the group holds it alone, and Tab reaches the
+// group at that button only.
+TEST_F(DialogTest, ARadioGroupSplitByFieldsHoldsOneChoiceUnderClicksAndSetters) {
+  TDialog dialog(SplitRadioGroupDialog(), {"Radios", 9, {}});
+  std::vector<std::string> clicked;
+  for (const char* name : kSplitRadios) {
+    dialog.OnClick(name, [&clicked, name] { clicked.push_back(name); });
+  }
+  const char* const order[] = {"rbnFirst", "rbnThird", "rbnSecond", "rbnFirst"};
+  dialog.OnShown = [&](TDialog& d) {
+    d.Post([&] {
+      for (const char* name : order) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ClickUntil(CentreOf(d.Control(name)), [&] { return d.Checked(name); }));
+        EXPECT_EQ(CheckedRadios(d), name + 3) << "after a click";
+        EXPECT_EQ(RadioTabStops(d), name + 3) << "after a click";
+      }
+      d.Cancel();
+    });
+  };
+  dialog.ShowModal(Owner.Handle());
+  EXPECT_EQ(clicked, (std::vector<std::string>(std::begin(order), std::end(order))));
+
+  for (const char* name : {"rbnSecond", "rbnThird"}) {
+    dialog.SetChecked(name, true);
+    EXPECT_EQ(CheckedRadios(dialog), name + 3) << "set by the program";
+    EXPECT_EQ(RadioTabStops(dialog), name + 3) << "set by the program";
+  }
+  dialog.SetChecked("rbnThird", false);
+  EXPECT_EQ(CheckedRadios(dialog), "");
+  EXPECT_EQ(RadioTabStops(dialog), "First") << "with none checked, Tab reaches the first";
+}
+
+// The arrow keys move the choice within the group, over the fields between its buttons
+// and round from its end; Tab enters and leaves the group in one step, at its choice.
+TEST_F(DialogTest, ArrowKeysMoveWithinARadioGroupAndTabEntersItAtItsChoice) {
+  TDialog dialog(SplitRadioGroupDialog(), {"Radios", 9, {}});
+  TEditorValues values;
+  values.SetChecked("rbnSecond", true);
+  dialog.Fill(values);
+  // As the editors do for the fields of the buttons not chosen.
+  dialog.SetEnabled("edtFirst", false);
+  dialog.SetEnabled("edtSecond", false);
+  std::vector<std::string> clicked;
+  for (const char* name : kSplitRadios) {
+    dialog.OnClick(name, [&clicked, name] { clicked.push_back(name); });
+  }
+  const auto focusOn = [&dialog](const char* name) {
+    return [&dialog, name] { return GetFocus() == dialog.Control(name); };
+  };
+  const auto chosen = [&dialog](const char* name) {
+    return [&dialog, name] {
+      return GetFocus() == dialog.Control(name) && CheckedRadios(dialog) == name + 3;
+    };
+  };
+  std::vector<TLoopStep> steps = {
+      {[&] {
+         SetFocus(dialog.Control("edtBefore"));
+         TypeKey(VK_TAB);
+       },
+       focusOn("rbnSecond"), "Tab into the group"},
+      {[] { TypeKey(VK_DOWN); }, chosen("rbnThird"), "Down"},
+      {[] { TypeKey(VK_DOWN); }, chosen("rbnFirst"), "Down at the last button"},
+      {[] { TypeKey(VK_UP); }, chosen("rbnThird"), "Up at the first button"},
+      {[] { TypeKey(VK_LEFT); }, chosen("rbnSecond"), "Left"},
+      {[] { TypeKey(VK_RIGHT); }, chosen("rbnThird"), "Right"},
+      {[] { TypeKey(VK_TAB); }, focusOn("edtAfter"), "Tab out of the group"},
+      {[] { TypeKey(VK_TAB, {VK_SHIFT}); }, focusOn("rbnThird"), "Shift+Tab back into it"},
+  };
+  dialog.OnShown = [&](TDialog& d) {
+    d.Post([&] { RunInputSteps(std::move(steps), [&d] { d.Cancel(); }); });
+  };
+  dialog.ShowModal(Owner.Handle());
+  EXPECT_EQ(CheckedRadios(dialog), "Third");
+  EXPECT_EQ(clicked, (std::vector<std::string>{"rbnThird", "rbnFirst", "rbnThird", "rbnSecond",
+                                               "rbnThird"}));
 }
 
 // How the running dialog ends, for input a user would give.

@@ -11,9 +11,12 @@ TCheckBoxControl::TCheckBoxControl(const TLayoutNode& node, const TControlSite& 
 
 void TCheckBoxControl::SetChecked(bool checked) {
   if (Checked() == checked) return;
-  if (checked) BeforeChecking();
-  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  ApplyCheck(checked);
   NotifyClicked();
+}
+
+void TCheckBoxControl::ApplyCheck(bool checked) {
+  SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool TCheckBoxControl::Checked() const {

@@ -22,8 +22,8 @@ class TCheckBoxControl : public TDialogControl {
   TCheckBoxControl(const TLayoutNode& node, const TControlSite& site, DWORD style);
 
  private:
-  // Before the state changes to checked.
-  virtual void BeforeChecking() {}
+  // Puts the state on the button: a radio button's group keeps one choice.
+  virtual void ApplyCheck(bool checked);
 };
 
 }  // namespace palvetta

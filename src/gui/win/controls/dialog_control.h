@@ -60,6 +60,9 @@ class IDialogControl {
   virtual void SetEnabled(bool enabled) = 0;
   // Moves it to its layout rectangle; an empty rectangle hides it.
   virtual void Place(const TRect& rect, const TPlaceContext& context) = 0;
+  // The user clicked it (BN_CLICKED), before the dialog runs its click handler: a
+  // control whose state Windows does not change on a click changes it here.
+  virtual void ClickedByUser() = 0;
   // A key before the dialog reads it as OK or Cancel; true when the control used it.
   virtual bool PreTranslate(const MSG& message) = 0;
   // An edit under way inside the control is kept (OK) or dropped (Cancel).
@@ -90,6 +93,7 @@ class TDialogControl : public IDialogControl {
   void Read(TEditorValues&) const override {}
   void SetEnabled(bool enabled) override;
   void Place(const TRect& rect, const TPlaceContext& context) override;
+  void ClickedByUser() override {}
   bool PreTranslate(const MSG&) override { return false; }
   void EndEdit(bool) override {}
   bool ClicksOnEnter() const override { return false; }
