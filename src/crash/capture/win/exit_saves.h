@@ -1,9 +1,9 @@
 #pragma once
 // The process's ways out that do not pass the reporter's shut-down save the held reports
-// (held_reports.h) first: ExitProcess, redirected in the import tables of every loaded
-// module (the run time's exit among them), and the end of the Windows session, heard by
-// the handler window (message_handlers.h) of the thread that installs them, the main
-// thread.
+// (held_reports.h) first: ExitProcess, redirected in the import tables of the modules
+// loaded when they are installed (modules loaded later keep the system's), and the end
+// of the Windows session, heard by the handler window (message_handlers.h) of the thread
+// that installs them, the main thread.
 
 namespace palvetta {
 
