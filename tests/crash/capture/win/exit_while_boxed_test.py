@@ -18,8 +18,16 @@ from wine_ui import CrashedChild
 
 
 def close_main_window(child):
-    wine_ui.click(child.note(".main")["main"])
-    wine_ui.key("alt+F4")
+    """Activates the main window from the box, as the user's click does, and presses
+    Alt+F4; again while the program runs on (keys that come before the window is active
+    are lost, as they would be for a user)."""
+    places = child.note(".main")
+    for _ in range(3):
+        wine_ui.click(places["box-caption"])
+        wine_ui.click(places["main"])
+        wine_ui.key("alt+F4")
+        if wine_ui.wait_until(lambda: child.runner.poll() is not None, 20):
+            return
 
 
 CASES = [

@@ -517,8 +517,9 @@ int RunDisabled() {
 // ---- The ways out while the box shows ------------------------------------------------
 // "exit-while-boxed WAY": a main window with its message loop on the main thread, as the
 // program has, and a worker's fault that shows the box of the shipped settings. Once the
-// box shows, the main window's place on the screen is noted in "<report file>.main"
-// ("main", left, top, right, bottom, separated by tabs), and the program ends by WAY with the box unanswered:
+// box shows, the places on the screen of the main window and of the box's caption are
+// noted in "<report file>.main" (a line each: "main" or "box-caption", left, top, right,
+// bottom, separated by tabs), and the program ends by WAY with the box unanswered:
 // "main-window": the test closes the main window as a user does, and the program returns
 // from its entry; "exit-process": the main thread calls ExitProcess(0); "end-session": a
 // thread tells every top-level window of the program that the session ends, as Windows
@@ -545,12 +546,22 @@ BOOL CALLBACK TellSessionEnds(HWND window, LPARAM message) {
 HWND gMainWindow = nullptr;
 std::wstring gWayOut;
 
+std::string PlaceLine(const char* key, const RECT& at) {
+  return std::string(key) + "\t" + std::to_string(at.left) + "\t" + std::to_string(at.top) + "\t" +
+         std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
+}
+
 DWORD WINAPI EndWhileBoxed(void*) {
-  if (!AwaitOwnTopWindow(L"StackwardWndClass")) return 1;
-  RECT at{};
-  GetWindowRect(gMainWindow, &at);
-  WriteNote(L".main", "main\t" + std::to_string(at.left) + "\t" + std::to_string(at.top) + "\t" +
-                          std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n");
+  const HWND box = AwaitOwnTopWindow(L"StackwardWndClass");
+  if (!box) return 1;
+  RECT main{};
+  GetWindowRect(gMainWindow, &main);
+  RECT caption{};
+  GetWindowRect(box, &caption);
+  POINT clientTop{0, 0};
+  ClientToScreen(box, &clientTop);
+  caption.bottom = clientTop.y;
+  WriteNote(L".main", PlaceLine("main", main) + PlaceLine("box-caption", caption));
   if (gWayOut == L"exit-process") PostMessageW(gMainWindow, kExitProcessMessage, 0, 0);
   if (gWayOut == L"end-session") {
     EnumWindows(&TellSessionEnds, WM_QUERYENDSESSION);
