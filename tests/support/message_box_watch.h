@@ -24,6 +24,9 @@ class TMessageBoxWatch {
   bool Seen();
   // The whole text of the child that matched.
   const std::wstring& SeenText();
+  // Whether that child, as it showed, gave each line of its text the width the line
+  // takes in its font: a narrower control breaks the line in two (or cuts it).
+  bool SeenLinesWhole();
 
  private:
   static BOOL CALLBACK HasText(HWND child, LPARAM param);
@@ -34,6 +37,7 @@ class TMessageBoxWatch {
   DWORD FWaitMs;
   bool FWholeText;
   std::wstring FSeenText;
+  bool FSeenLinesWhole = false;
   std::atomic<bool> FSeen{false};
   std::thread FThread;
 };

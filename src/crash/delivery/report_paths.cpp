@@ -22,9 +22,25 @@ std::u16string ReportFallbackPath(std::u16string_view userAppData, std::u16strin
   return path;
 }
 
+namespace {
+
+void AppendLines(std::u16string& text, const std::u16string* begin, const std::u16string* end) {
+  for (const std::u16string* path = begin; path != end; ++path) text += u"\r\n" + *path;
+}
+
+}  // namespace
+
 std::u16string ReportNotSavedText(const std::vector<std::u16string>& tried) {
   std::u16string text = u"The bug report could not be saved. These files could not be written:";
-  for (const std::u16string& path : tried) text += u"\r\n" + path;
+  AppendLines(text, tried.data(), tried.data() + tried.size());
+  return text;
+}
+
+std::u16string ReportSavedElsewhereText(const std::vector<std::u16string>& tried) {
+  if (tried.empty()) return {};
+  std::u16string text = u"The bug report could not be saved where it should be. These files could not be written:";
+  AppendLines(text, tried.data(), tried.data() + tried.size() - 1);
+  text += u"\r\nIt was saved in this file instead:\r\n" + tried.back();
   return text;
 }
 

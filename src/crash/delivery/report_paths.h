@@ -19,4 +19,8 @@ std::u16string ReportFallbackPath(std::u16string_view userAppData, std::u16strin
 // The message for a report that could not be saved: the places tried, one a line.
 std::u16string ReportNotSavedText(const std::vector<std::u16string>& tried);
 
+// The message for a report saved elsewhere than in the file first tried: the files that
+// could not be written, one a line, and the last, where it went.
+std::u16string ReportSavedElsewhereText(const std::vector<std::u16string>& tried);
+
 }  // namespace palvetta

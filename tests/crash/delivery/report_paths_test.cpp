@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace palvetta {
 namespace {
 
@@ -21,6 +24,30 @@ TEST(ReportFallbackPath, LiesInAFolderNamedAfterTheProgram) {
     EXPECT_EQ(ReportFallbackPath(c.AppData, c.Executable, c.File), c.Expected)
         << std::string(c.File.begin(), c.File.end());
   }
+}
+
+// The messages name each file on a line of its own, whole, blanks and all.
+TEST(ReportPathMessages, NameOneFileALine) {
+  const std::vector<std::u16string> tried = {u"Z:\\tmp\\run 1\\bugreport.txt",
+                                             u"C:\\users\\ann\\Application Data\\palvetta\\bugreport.txt",
+                                             u"C:\\users\\ann\\Temp\\palvetta\\bugreport.txt"};
+  const struct {
+    std::u16string Text, Expected;
+  } cases[] = {
+      {ReportNotSavedText(tried),
+       u"The bug report could not be saved. These files could not be written:\r\n"
+       u"Z:\\tmp\\run 1\\bugreport.txt\r\n"
+       u"C:\\users\\ann\\Application Data\\palvetta\\bugreport.txt\r\n"
+       u"C:\\users\\ann\\Temp\\palvetta\\bugreport.txt"},
+      {ReportSavedElsewhereText(tried),
+       u"The bug report could not be saved where it should be. These files could not be written:\r\n"
+       u"Z:\\tmp\\run 1\\bugreport.txt\r\n"
+       u"C:\\users\\ann\\Application Data\\palvetta\\bugreport.txt\r\n"
+       u"It was saved in this file instead:\r\n"
+       u"C:\\users\\ann\\Temp\\palvetta\\bugreport.txt"},
+      {ReportSavedElsewhereText({}), u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Text, c.Expected);
 }
 
 }  // namespace

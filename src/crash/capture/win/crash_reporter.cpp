@@ -6,7 +6,9 @@
 #include "crash/capture/win/caught_sink.h"
 #include "crash/capture/win/current_exception.h"
 #include "crash/capture/win/emergency_reserve.h"
+#include "crash/capture/win/exit_saves.h"
 #include "crash/capture/win/freeze_watcher.h"
+#include "crash/capture/win/held_reports.h"
 #include "crash/capture/win/main_thread_handoff.h"
 #include "crash/capture/win/old_instance.h"
 #include "crash/capture/win/runtime_error_hooks.h"
@@ -72,6 +74,7 @@ void InitCrashReporter() {
   // The main thread's handler window takes the handler chain's hand-off and the freeze
   // watcher's questions.
   InitFireHandlers();
+  InstallExitSaves();
   if (const DWORD freezeTimeout = FreezeTimeoutToWatch()) StartAntiFreeze(freezeTimeout);
   gHooked = true;
 }
@@ -79,12 +82,15 @@ void InitCrashReporter() {
 void ShutdownCrashReporter() {
   if (!gStarted) return;
   gStarted = false;
+  // An exception box still open goes with the process: its report is saved now.
+  SaveHeldReports();
   // A report being sent after the program went on is still the user's: the end waits
   // for it, with the hooks still in place.
   WaitForBackgroundSends();
   if (gHooked) {
     gHooked = false;
     StopAntiFreeze();
+    RemoveExitSaves();
     EndThreadPausing();
     CloseFireHandlers();
     RemoveThreadHooks();

@@ -14,31 +14,23 @@ constexpr size_t kCommittedSize = 512 * 1024;
 
 void* gRanges[kReservedCount + kCommittedCount] = {};
 SRWLOCK gLock = SRWLOCK_INIT;
-volatile DWORD gOwner = 0;
 
-// One thread at a time changes the reserve: a thread that needs it given back waits for
-// one that is making it, or the crashed thread would go on without the memory. A thread
-// that faults while it changes the reserve passes (the lock would wait for itself); the
-// reserve then stays as the interrupted change left it.
+// One thread at a time changes the reserve, and none waits for another: the thread that
+// holds the lock may be paused by the report of the thread that wants it, or be that
+// thread itself, faulting in the middle of a change. A thread that finds the lock taken
+// leaves the reserve as it is: a crashed thread then goes on without its memory.
 class TReserveLock {
  public:
-  TReserveLock() noexcept {
-    if (gOwner == GetCurrentThreadId()) return;
-    AcquireSRWLockExclusive(&gLock);
-    gOwner = GetCurrentThreadId();
-    FHeld = true;
-  }
+  TReserveLock() noexcept : FHeld(TryAcquireSRWLockExclusive(&gLock) != FALSE) {}
   ~TReserveLock() {
-    if (!FHeld) return;
-    gOwner = 0;
-    ReleaseSRWLockExclusive(&gLock);
+    if (FHeld) ReleaseSRWLockExclusive(&gLock);
   }
   TReserveLock(const TReserveLock&) = delete;
   TReserveLock& operator=(const TReserveLock&) = delete;
   bool Held() const noexcept { return FHeld; }
 
  private:
-  bool FHeld = false;
+  const bool FHeld;
 };
 
 }  // namespace

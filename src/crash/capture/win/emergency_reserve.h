@@ -8,10 +8,10 @@
 namespace palvetta {
 
 // Four ranges of 4 MiB reserved and four of 512 KiB committed, all without access; does
-// nothing while a reserve is held.
+// nothing while a reserve is held. Neither call waits: while another thread changes the
+// reserve, it does nothing.
 void MakeEmergencyReserve() noexcept;
-// Gives all of it back, waiting for a thread that is making it; safe on a faulting thread
-// (no heap, no exceptions).
+// Gives all of it back; safe on a faulting thread (no heap, no exceptions, no wait).
 void ReleaseEmergencyReserve() noexcept;
 // The bytes held now, read without waiting (for tests).
 size_t EmergencyReserveBytes() noexcept;

@@ -4,6 +4,7 @@
 #include "crash/capture/win/exception_presenter.h"
 #include "crash/capture/win/freeze_watcher.h"
 #include "crash/capture/win/handler_registry.h"
+#include "crash/capture/win/held_reports.h"
 #include "crash/capture/win/inner_exceptions.h"
 #include "crash/capture/win/run_handlers.h"
 #include "crash/capture/win/send_save_actions.h"
@@ -149,6 +150,8 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   if (!request.ReporterFault) RunGuarded([] { DeleteReportTempFolder(); });
   std::shared_ptr<TISWException> exception;
   if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
+  // Until its processing ends, the process's ways out save its report.
+  const THeldReport held(exception);
   if (request.ReporterFault) RunGuarded([&] { QuietForReporterFault(*exception); });
   // A hidden exception is reported only when one of its handlers asks for it.
   bool handled = false;

@@ -32,7 +32,12 @@ void SendAutomatically(const std::shared_ptr<TISWException>& exception, const st
 }
 
 void SaveFromBox(const std::shared_ptr<TISWException>& exception, HWND parent) {
-  SaveReportToFile(u"", exception->GetBugReport_(), parent, *exception, false);
+  std::vector<std::u16string> tried;
+  if (SaveReportToFile(u"", exception->GetBugReport_(), parent, *exception, false, &tried)) {
+    ShowReportSavedElsewhere(parent, tried);
+  } else {
+    ShowReportNotSaved(parent, tried);  // nothing when the user cancelled the dialog
+  }
 }
 
 }  // namespace palvetta

@@ -21,7 +21,9 @@ void SendFromBox(const std::shared_ptr<TISWException>& exception, HWND parent);
 // before (one may send it itself) and after.
 void SendAutomatically(const std::shared_ptr<TISWException>& exception, const std::u16string& report);
 
-// Saves the complete report into the file the user picks in the save dialog.
+// Saves the complete report into the file the user picks in the save dialog; when that
+// file cannot be written, tells the user where the report went instead, or that it went
+// nowhere and where the save tried.
 void SaveFromBox(const std::shared_ptr<TISWException>& exception, HWND parent);
 
 }  // namespace palvetta

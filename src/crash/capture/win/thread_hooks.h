@@ -4,9 +4,8 @@
 // that made it and the code that asked for it (past the run time's thread-start routines
 // when it asked through std::thread or _beginthreadex), and starts in a trampoline that
 // removes its entry when its routine returns. QueueUserWorkItem is redirected the same
-// way: a work item runs through a trampoline of its own. A TLS callback of the program removes the entry of
-// every thread that ends otherwise (ExitThread, a crash let go on) and its exception
-// state.
+// way: a work item runs through a trampoline of its own. A TLS callback of the program
+// removes the entry of every thread that ends otherwise (ExitThread, a crash let go on).
 
 namespace palvetta {
 

@@ -7,6 +7,7 @@
 #include "crash/delivery/report_file.h"
 #include "crash/delivery/report_paths.h"
 #include "crash/delivery/win/force_folders.h"
+#include "crash/delivery/win/path_message.h"
 #include "crash/delivery/win/save_dialog.h"
 #include "crash/process/win/folders.h"
 #include "crash/process/win/loader_lock.h"
@@ -186,9 +187,11 @@ bool SaveReportToFile(std::u16string_view fileName, std::u16string_view report, 
 }
 
 void ShowReportNotSaved(HWND owner, const std::vector<std::u16string>& tried) {
-  if (tried.empty()) return;
-  const std::u16string text = ReportNotSavedText(tried);
-  MessageBoxW(owner, WidePtr(text), nullptr, MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
+  if (!tried.empty()) ShowPathMessage(owner, ReportNotSavedText(tried), pmError);
+}
+
+void ShowReportSavedElsewhere(HWND owner, const std::vector<std::u16string>& tried) {
+  if (tried.size() > 1) ShowPathMessage(owner, ReportSavedElsewhereText(tried), pmWarning);
 }
 
 }  // namespace palvetta

@@ -40,7 +40,12 @@ std::u16string AutomaticSaveFallback(ISWSettings& settings);
 std::u16string TemporaryFolderFallback(ISWSettings& settings);
 
 // Tells the user that the report could not be saved and where the save tried (a message
-// box over owner, which may be null). Nothing when it tried nowhere.
+// over owner, which may be null; path_message.h). Nothing when it tried nowhere.
 void ShowReportNotSaved(HWND owner, const std::vector<std::u16string>& tried);
+
+// Tells the user where a save that could not write the file it tried first put the
+// report (the last file tried), and which files it could not write. Nothing when the
+// first file took it.
+void ShowReportSavedElsewhere(HWND owner, const std::vector<std::u16string>& tried);
 
 }  // namespace palvetta

@@ -1,5 +1,5 @@
-// The memory held back for the report: made, given back, and given back whole when
-// another thread is making it at that moment.
+// The memory held back for the report: made, given back, and never waited for while
+// another thread is changing it.
 
 #include "crash/capture/win/emergency_reserve.h"
 
@@ -26,13 +26,10 @@ TEST(EmergencyReserve, IsMadeOnceAndGivenBackWhole) {
 
 std::atomic<bool> gStop{false};
 
-// Every second round rests outside a change, so that a busy machine's suspensions land
-// both inside and outside one.
 DWORD WINAPI Rebuilder(void*) {
-  for (unsigned round = 0; !gStop; ++round) {
+  while (!gStop) {
     MakeEmergencyReserve();
     ReleaseEmergencyReserve();
-    if (round % 2) Sleep(1);
   }
   return 0;
 }
@@ -42,31 +39,44 @@ DWORD WINAPI Releaser(void*) {
   return 0;
 }
 
-// The rebuilding thread is stopped wherever it is; a release that returns meanwhile must
-// have given everything back, also what that thread was in the middle of making.
-TEST(EmergencyReserve, AReleaseWaitsForAThreadThatIsChangingTheReserve) {
+// The rebuilding thread is stopped wherever it is, as the report of a crashed thread
+// pauses the program's threads; the crashed thread's release must return all the same.
+// Stopped with part of the reserve made, the rebuilder is in the middle of a change and
+// holds the lock: the release then leaves the reserve as it is.
+TEST(EmergencyReserve, AReleaseNeverWaitsForAThreadThatIsChangingTheReserve) {
+  constexpr DWORD kPromptMs = 10000;
   gStop = false;
   HANDLE rebuilder = CreateThread(nullptr, 0, &Rebuilder, nullptr, 0, nullptr);
   ASSERT_TRUE(rebuilder);
-  int returnedMeanwhile = 0;
-  for (int round = 0; round < 60; ++round) {
-    Sleep(3);
+  int stoppedInAChange = 0;
+  for (int round = 0; round < 400 && stoppedInAChange < 3; ++round) {
+    Sleep(round % 3);
     SuspendThread(rebuilder);
+    // Returns once the thread has really stopped.
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(rebuilder, &context);
+    const size_t before = EmergencyReserveBytes();
+    const bool inAChange = before != 0 && before != kWholeReserve;
     HANDLE releaser = CreateThread(nullptr, 0, &Releaser, nullptr, 0, nullptr);
-    if (WaitForSingleObject(releaser, 50) == WAIT_OBJECT_0) {
-      ++returnedMeanwhile;
-      EXPECT_EQ(EmergencyReserveBytes(), 0u) << "round " << round;
+    const bool returned = WaitForSingleObject(releaser, kPromptMs) == WAIT_OBJECT_0;
+    EXPECT_TRUE(returned) << "round " << round << ": the release waited, " << before << " bytes held";
+    if (inAChange) {
+      ++stoppedInAChange;
+      if (returned) {
+        EXPECT_EQ(EmergencyReserveBytes(), before) << "round " << round;
+      }
     }
     ResumeThread(rebuilder);
     WaitForSingleObject(releaser, INFINITE);
     CloseHandle(releaser);
+    if (!returned) break;
   }
   gStop = true;
   WaitForSingleObject(rebuilder, INFINITE);
   CloseHandle(rebuilder);
   ReleaseEmergencyReserve();
-  // Stopped outside a change at least now and then.
-  EXPECT_GT(returnedMeanwhile, 0);
+  EXPECT_GT(stoppedInAChange, 0) << "the rebuilder was never stopped in the middle of a change";
 }
 
 }  // namespace

@@ -514,6 +514,84 @@ int RunDisabled() {
 
 // ---- End of the reporter's own windows -----------------------------------------------
 
+// ---- The ways out while the box shows ------------------------------------------------
+// "exit-while-boxed WAY": a main window with its message loop on the main thread, as the
+// program has, and a worker's fault that shows the box of the shipped settings. Once the
+// box shows, the places on the screen of the main window and of the box's caption are
+// noted in "<report file>.main" (a line each: "main" or "box-caption", left, top, right,
+// bottom, separated by tabs), and the program ends by WAY with the box unanswered:
+// "main-window": the test closes the main window as a user does, and the program returns
+// from its entry; "exit-process": the main thread calls ExitProcess(0); "end-session": a
+// thread tells every top-level window of the program that the session ends, as Windows
+// does, then the program is ended as Windows ends it (TerminateProcess, exit code 0).
+
+constexpr UINT kExitProcessMessage = WM_APP + 3;
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kExitProcessMessage) ExitProcess(0);
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+BOOL CALLBACK TellSessionEnds(HWND window, LPARAM message) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return TRUE;
+  const WPARAM ending = message == WM_ENDSESSION ? TRUE : 0;
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, static_cast<UINT>(message), ending, ENDSESSION_LOGOFF, SMTO_NORMAL, 60000, &answer);
+  return TRUE;
+}
+
+HWND gMainWindow = nullptr;
+std::wstring gWayOut;
+
+std::string PlaceLine(const char* key, const RECT& at) {
+  return std::string(key) + "\t" + std::to_string(at.left) + "\t" + std::to_string(at.top) + "\t" +
+         std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
+}
+
+DWORD WINAPI EndWhileBoxed(void*) {
+  const HWND box = AwaitOwnTopWindow(L"StackwardWndClass");
+  if (!box) return 1;
+  RECT main{};
+  GetWindowRect(gMainWindow, &main);
+  RECT caption{};
+  GetWindowRect(box, &caption);
+  POINT clientTop{0, 0};
+  ClientToScreen(box, &clientTop);
+  caption.bottom = clientTop.y;
+  WriteNote(L".main", PlaceLine("main", main) + PlaceLine("box-caption", caption));
+  if (gWayOut == L"exit-process") PostMessageW(gMainWindow, kExitProcessMessage, 0, 0);
+  if (gWayOut == L"end-session") {
+    EnumWindows(&TellSessionEnds, WM_QUERYENDSESSION);
+    EnumWindows(&TellSessionEnds, WM_ENDSESSION);
+    TerminateProcess(GetCurrentProcess(), 0);
+  }
+  return 0;
+}
+
+int ExitWhileBoxed(const std::wstring& way) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = &MainWindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = L"FlowMainWindow";
+  if (!RegisterClassW(&windowClass)) return 7;
+  gMainWindow = CreateWindowExW(0, L"FlowMainWindow", L"flow main window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                                360, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
+  if (!gMainWindow) return 8;
+  gWayOut = way;
+  CloseHandle(CreateThread(nullptr, 0, &EndWhileBoxed, nullptr, 0, nullptr));
+  CloseHandle(CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr));
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -561,6 +639,7 @@ int wmain(int argc, wchar_t** argv) {
     return RunFaultingWorker();
   }
   if (fault == L"own-window-fault" && argc > 3) return OwnWindowFault(argv[3]);
+  if (fault == L"exit-while-boxed" && argc > 3) return ExitWhileBoxed(argv[3]);
   if (fault == L"send-assistant") {
     palvetta::AddActionHandler(&NoteSentReport, palvetta::stDontSync);
     CloseHandle(CreateThread(nullptr, 0, &NoteBoxButtons, nullptr, 0, nullptr));

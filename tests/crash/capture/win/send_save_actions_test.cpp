@@ -1,8 +1,9 @@
 // The exception object's send and save through the presenter's actions: the report goes
 // to the delivery, a background send's thread is kept by the exception and waited for
 // before the process ends, the bug-report file goes only once the send succeeded, and
-// the save writes the file the user picks in the save dialog. A report only handed to a
-// mail link is saved like an unsent one, and a report no file takes is told of.
+// the save writes the file the user picks in the save dialog, and tells where the report
+// went when that file cannot be written. A report only handed to a mail link is saved
+// like an unsent one, and a report no file takes is told of.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,7 @@ TEST_F(SendSaveActions, AReportNoFileTakesIsToldOfWithThePlacesTried) {
     EXPECT_NE(box.SeenText().find(std::wstring(place.begin(), place.end())), std::wstring::npos)
         << Utf16ToUtf8(place);
   }
+  EXPECT_TRUE(box.SeenLinesWhole()) << "a place broke over two lines";
 }
 
 TEST_F(SendSaveActions, AReportSavedAutomaticallyIsAttachedWithTheFileAsItIs) {
@@ -184,6 +186,62 @@ TEST_F(SendSaveActions, AReportSavedAutomaticallyIsAttachedWithTheFileAsItIs) {
   FException->SendBugReport(nullptr);
   // The file holds the report once: the copy is not saved into again.
   EXPECT_EQ(sent, saved);
+}
+
+// The file the user picks is held by another program; the application-data and the
+// temporary folder take the report in turn, or neither (a folder where the file should be).
+TEST_F(SendSaveActions, ASaveThatCannotWriteThePickedFileSaysWhereTheReportWent) {
+  const std::wstring name = L"picked-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+  FException->SetBugReportFile(std::u16string(name.begin(), name.end()));
+  const e2e::TTemporaryFolderSwap swap(FTemp.Folder(L"temp"));
+  const fs::path picked = FTemp.Path() / L"held.txt";
+  std::ofstream(picked, std::ios::binary) << "";
+  const HANDLE holder = CreateFileW(picked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::u16string appDataText = AutomaticSaveFallback(*FException);
+  const std::u16string temporaryText = TemporaryFolderFallback(*FException);
+  const fs::path appData(std::wstring(appDataText.begin(), appDataText.end()));
+  const fs::path temporary(std::wstring(temporaryText.begin(), temporaryText.end()));
+  const bool appDataFolderExisted = fs::exists(appData.parent_path());
+  const struct {
+    int Blocked;  // of the fallbacks, in order
+    const wchar_t* Message;
+    fs::path SavedIn;
+  } cases[] = {
+      {0, L"It was saved in this file instead:\r\n", appData},
+      {1, L"It was saved in this file instead:\r\n", temporary},
+      {2, L"The bug report could not be saved.", fs::path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Blocked);
+    const fs::path fallbacks[] = {appData, temporary};
+    for (int i = 0; i < c.Blocked; ++i) fs::create_directories(fallbacks[i]);
+    bool seen = false;
+    std::wstring text;
+    bool whole = false;
+    {
+      TFileDialogDriver user(L"save bug report", picked.wstring());
+      TMessageBoxWatch box(c.Message, 30000, false);
+      FException->SaveBugReport(nullptr);
+      seen = box.Seen();
+      text = box.SeenText();
+      whole = box.SeenLinesWhole();
+    }
+    const std::string written = c.SavedIn.empty() ? "" : FileBytes(c.SavedIn);
+    std::error_code ignored;
+    for (const fs::path& fallback : fallbacks) fs::remove(fallback, ignored);
+    ASSERT_TRUE(seen) << "the user was not told";
+    EXPECT_NE(text.find(picked.wstring()), std::wstring::npos) << "the picked file is not named";
+    if (!c.SavedIn.empty()) {
+      EXPECT_TRUE(text.ends_with(L"\r\n" + c.SavedIn.wstring()))
+          << "the file saved in is not named last: " << fs::path(text).string();
+      EXPECT_EQ(written, Utf16ToUtf8(FException->GetBugReport_()) + "\r\n\r\n");
+    }
+    EXPECT_TRUE(whole) << "a file broke over two lines";
+  }
+  CloseHandle(holder);
+  std::error_code ignored;
+  if (!appDataFolderExisted) fs::remove(appData.parent_path(), ignored);
 }
 
 TEST_F(SendSaveActions, TheSaveWritesTheCompleteReportIntoTheFileTheUserPicks) {
