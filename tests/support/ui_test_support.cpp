@@ -46,17 +46,23 @@ void ClickAt(POINT screen, int clicks) {
   }
 }
 
-void TypeCtrlC() {
+void TypeKey(WORD key, WORD modifier) {
   INPUT keys[4] = {};
-  for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_CONTROL;
-  keys[1].ki.wVk = 'C';
-  keys[2].ki.wVk = 'C';
-  keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[3].ki.wVk = VK_CONTROL;
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(4, keys, sizeof(INPUT));
+  UINT count = 0;
+  const auto add = [&](WORD virtualKey, DWORD flags) {
+    keys[count].type = INPUT_KEYBOARD;
+    keys[count].ki.wVk = virtualKey;
+    keys[count].ki.dwFlags = flags;
+    ++count;
+  };
+  if (modifier) add(modifier, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (modifier) add(modifier, KEYEVENTF_KEYUP);
+  SendInput(count, keys, sizeof(INPUT));
 }
+
+void TypeCtrlC() { TypeKey('C', VK_CONTROL); }
 
 bool InitTestControls() {
   INITCOMMONCONTROLSEX init = {};

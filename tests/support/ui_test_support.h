@@ -35,7 +35,9 @@ bool PumpUntil(Window& window, const std::function<bool()>& condition) {
 // double-click time, so that what the clicks started has settled.
 void ClickAt(POINT screen, int clicks = 1);
 
-// Types Ctrl+C through the system's input, into whichever window has the keyboard focus.
+// Types the key, with the modifier (VK_CONTROL, VK_MENU, ...; 0: none) held, through the
+// system's input, into whichever window has the keyboard focus.
+void TypeKey(WORD key, WORD modifier = 0);
 void TypeCtrlC();
 
 // Registers every common control class the tests create; false when Windows refuses.

@@ -1,5 +1,6 @@
 #include "crash/delivery/win/send_report.h"
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -9,10 +10,12 @@
 #include "crash/delivery/web_probe.h"
 #include "crash/delivery/win/attachment_files.h"
 #include "crash/delivery/win/background_sends.h"
+#include "crash/delivery/win/dispatching_wait.h"
 #include "crash/delivery/win/http_upload.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/mx_lookup.h"
 #include "crash/delivery/win/report_save.h"
+#include "crash/delivery/win/request_deadline.h"
 #include "crash/delivery/win/smtp_send.h"
 #include "crash/lists/sw_attachments.h"
 #include "crash/lists/sw_fields.h"
@@ -145,6 +148,42 @@ TSmtpSend ThroughSmtpServer(TSmtpSend send, TISWSettings& settings) {
   return send;
 }
 
+// A network transport run on a thread of its own, with the send's cancel.
+struct TNetworkStep {
+  const std::function<int()>& Step;
+  HANDLE Cancel;
+  int Result = srNotSent;
+};
+
+DWORD WINAPI RunNetworkStep(void* param) {
+  auto& step = *static_cast<TNetworkStep*>(param);
+  const TScopedSendCancel cancel(step.Cancel);
+  try {
+    step.Result = step.Step();
+  } catch (...) {
+    step.Result = srNotSent;
+  }
+  return 0;
+}
+
+// Runs a network transport. While the progress window shows, the transport waits for the
+// network on a thread of its own and this one, the window's, dispatches its messages: the
+// window answers the user's cancel at once, which ends the transport's request.
+int NetworkStep(IProgressAlert* progress, const std::function<int()>& step) {
+  const HANDLE cancel = progress ? progress->CancelEvent() : nullptr;
+  if (progress && progress->Window()) {
+    TNetworkStep shared{step, cancel};
+    if (const HANDLE thread = CreateThread(nullptr, 0, &RunNetworkStep, &shared, 0, nullptr)) {
+      // The transport's requests end by their deadlines: no limit here.
+      WaitDispatching(thread, INFINITE);
+      CloseHandle(thread);
+      return shared.Result;
+    }
+  }
+  const TScopedSendCancel scoped(cancel);
+  return step();
+}
+
 bool AnyUpload(TISWSettings& settings) {
   return settings.GetUploadToFogBugz() || settings.GetUploadToBugZilla() || settings.GetUploadToMantis() ||
          settings.GetUploadToCustomScript();
@@ -209,19 +248,30 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
 
   TTransportSteps steps;
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
+  IProgressAlert* const progress = prepared.Progress.get();
   steps.Upload = [&] {
-    const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
-    return UploadReport(settings, report, sender, *fields, prepared, !hidden) ? srSent : srNotSent;
+    return NetworkStep(progress, [&] {
+      const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
+      return UploadReport(settings, report, sender, *fields, prepared, !hidden) ? srSent : srNotSent;
+    });
   };
   const TSmtpSend mail = SmtpMail(sender, recipients, subject, body, prepared);
-  steps.SmtpDirect = [&] { return SendViaSmtp(mail, settings, prepared.Progress.get(), LookupMailExchangers); };
-  steps.SmtpClient = [&] {
-    return SendViaSmtp(ThroughSmtpServer(mail, settings), settings, prepared.Progress.get(), nullptr);
+  // The SMTP transports answer whether the mail went.
+  steps.SmtpDirect = [&] {
+    return NetworkStep(progress, [&] {
+             return static_cast<int>(SendViaSmtp(mail, settings, progress, LookupMailExchangers));
+           }) != 0;
   };
+  steps.SmtpClient = [&] {
+    return NetworkStep(progress, [&] {
+             return static_cast<int>(SendViaSmtp(ThroughSmtpServer(mail, settings), settings, progress, nullptr));
+           }) != 0;
+  };
+  steps.Cancelled = [progress] { return progress && progress->Cancelled(); };
   steps.NetworkDone = [&](int result) {
-    if (prepared.Progress) prepared.Progress->Close();
+    if (progress) progress->Close();
     // The mail program still reads the screenshot when it gets the report.
-    if (!png.empty() && (result == srSent || !on.Mapi)) DeleteFileW(WidePtr(png));
+    if (!png.empty() && (result != srNotSent || !on.Mapi)) DeleteFileW(WidePtr(png));
   };
   const TMailProgram program = GetMailProgram();
   if (program.Mapi) {
