@@ -21,6 +21,7 @@
 #include "crash/capture/win/exception_presenter.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/delivery/transport_order.h"
+#include "crash/delivery/win/background_sends.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/delivery/win/win_http.h"
@@ -208,6 +209,39 @@ TEST_F(SendSaveActions, ASendCancelledInItsProgressWindowStaysUnsentAndIsSaved) 
         << way.Name;
   }
   SetHttpTimeout(kHttpTimeoutMs);
+}
+
+TEST_F(SendSaveActions, TheEndWaitsForAHeldSendOnlySoLongAndSavesItsReportMeanwhile) {
+  SetBackgroundSendWait(500);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> sending{false};
+  TMailProgram program;
+  program.Mapi = [&](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                     const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
+    sending = true;
+    WaitForSingleObject(release, 30000);
+    return static_cast<int>(srSent);
+  };
+  SetMailProgram(program);
+  FException->SetAutoSave(true);
+  FException->SendBugReport(nullptr);
+  for (int wait = 0; wait < 3000 && !sending; ++wait) Sleep(10);
+  ASSERT_TRUE(sending);
+
+  ULONGLONG start = GetTickCount64();
+  FinishPendingWork(FException, true);
+  EXPECT_LT(GetTickCount64() - start, 10000u) << "the exception's wait";
+  // Not sent when the end came: saved.
+  EXPECT_EQ(FileBytes(FBugReportFile),
+            "date/time : earlier\r\n\r\n" + Utf16ToUtf8(FException->GetBugReport_()) + "\r\n\r\n");
+  start = GetTickCount64();
+  EXPECT_FALSE(WaitForBackgroundSends());
+  EXPECT_LT(GetTickCount64() - start, 10000u) << "the program's wait";
+
+  SetBackgroundSendWait(kBackgroundSendWaitMs);
+  SetEvent(release);
+  EXPECT_TRUE(WaitForBackgroundSends());
+  CloseHandle(release);
 }
 
 TEST_F(SendSaveActions, AFailedSendLeavesTheBugReportFileAndTheExceptionUnsent) {
