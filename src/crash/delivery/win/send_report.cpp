@@ -1,6 +1,8 @@
 #include "crash/delivery/win/send_report.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -148,40 +150,51 @@ TSmtpSend ThroughSmtpServer(TSmtpSend send, TISWSettings& settings) {
   return send;
 }
 
-// A network transport run on a thread of its own, with the send's cancel.
+// How soon the send sees the user's cancel while a transport runs.
+constexpr DWORD kCancelLookMs = 100;
+
+// A network transport on a thread of its own, which owns what the transport uses (the
+// step holds copies), so that a cancelled send need not wait for it: the cancel ends the
+// transport's request, and a call that the interrupt does not reach ends by its time-out.
 struct TNetworkStep {
-  const std::function<int()>& Step;
-  HANDLE Cancel;
-  int Result = srNotSent;
+  std::function<int()> Step;
+  std::shared_ptr<IProgressAlert> Progress;
+  std::atomic<int> Result{srNotSent};
 };
 
-DWORD WINAPI RunNetworkStep(void* param) {
-  auto& step = *static_cast<TNetworkStep*>(param);
-  const TScopedSendCancel cancel(step.Cancel);
+int RunWithCancel(TNetworkStep& step) {
+  const TScopedSendCancel cancel(step.Progress ? step.Progress->CancelEvent() : nullptr);
   try {
-    step.Result = step.Step();
+    return step.Step();
   } catch (...) {
-    step.Result = srNotSent;
+    return srNotSent;
   }
+}
+
+DWORD WINAPI RunNetworkStep(void* param) {
+  const std::unique_ptr<std::shared_ptr<TNetworkStep>> step(static_cast<std::shared_ptr<TNetworkStep>*>(param));
+  (*step)->Result = RunWithCancel(**step);
   return 0;
 }
 
 // Runs a network transport. While the progress window shows, the transport waits for the
 // network on a thread of its own and this one, the window's, dispatches its messages: the
-// window answers the user's cancel at once, which ends the transport's request.
-int NetworkStep(IProgressAlert* progress, const std::function<int()>& step) {
-  const HANDLE cancel = progress ? progress->CancelEvent() : nullptr;
+// window answers the user's cancel at once, and the send goes on without the transport.
+int NetworkStep(const std::shared_ptr<IProgressAlert>& progress, std::function<int()> run) {
+  const auto step = std::make_shared<TNetworkStep>();
+  step->Step = std::move(run);
+  step->Progress = progress;
   if (progress && progress->Window()) {
-    TNetworkStep shared{step, cancel};
-    if (const HANDLE thread = CreateThread(nullptr, 0, &RunNetworkStep, &shared, 0, nullptr)) {
-      // The transport's requests end by their deadlines: no limit here.
-      WaitDispatching(thread, INFINITE);
+    auto* handOver = new std::shared_ptr<TNetworkStep>(step);
+    if (const HANDLE thread = CreateThread(nullptr, 0, &RunNetworkStep, handOver, 0, nullptr)) {
+      bool ended = WaitDispatching(thread, kCancelLookMs);
+      while (!ended && !progress->Cancelled()) ended = WaitDispatching(thread, kCancelLookMs);
       CloseHandle(thread);
-      return shared.Result;
+      return ended ? step->Result.load() : srNotSent;
     }
+    delete handOver;
   }
-  const TScopedSendCancel scoped(cancel);
-  return step();
+  return RunWithCancel(*step);
 }
 
 bool AnyUpload(TISWSettings& settings) {
@@ -209,7 +222,8 @@ std::shared_ptr<ISWFields> SendFields(TISWSettings& settings, const std::u16stri
 }
 
 int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& screenshot, HWND parent, bool inThread,
-             TISWSettings& settings, bool hidden) {
+             const std::shared_ptr<TISWSettings>& settingsHeld, bool hidden) {
+  TISWSettings& settings = *settingsHeld;
   TTempFolderHold hold;
   auto* exception = dynamic_cast<TISWException*>(&settings);
   const std::u16string recipients = settings.GetMailAddr();
@@ -248,23 +262,24 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
 
   TTransportSteps steps;
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
-  IProgressAlert* const progress = prepared.Progress.get();
+  const std::shared_ptr<IProgressAlert> progress = prepared.Progress;
   steps.Upload = [&] {
-    return NetworkStep(progress, [&] {
-      const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
-      return UploadReport(settings, report, sender, *fields, prepared, !hidden) ? srSent : srNotSent;
+    return NetworkStep(progress, [settingsHeld, report, sender, subject, body, recipients, prepared, hidden] {
+      const std::shared_ptr<ISWFields> fields = SendFields(*settingsHeld, sender, subject, body, recipients);
+      return UploadReport(*settingsHeld, report, sender, *fields, prepared, !hidden) ? srSent : srNotSent;
     });
   };
   const TSmtpSend mail = SmtpMail(sender, recipients, subject, body, prepared);
   // The SMTP transports answer whether the mail went.
   steps.SmtpDirect = [&] {
-    return NetworkStep(progress, [&] {
-             return static_cast<int>(SendViaSmtp(mail, settings, progress, LookupMailExchangers));
+    return NetworkStep(progress, [settingsHeld, mail, progress] {
+             return static_cast<int>(SendViaSmtp(mail, *settingsHeld, progress.get(), LookupMailExchangers));
            }) != 0;
   };
   steps.SmtpClient = [&] {
-    return NetworkStep(progress, [&] {
-             return static_cast<int>(SendViaSmtp(ThroughSmtpServer(mail, settings), settings, progress, nullptr));
+    return NetworkStep(progress, [settingsHeld, mail, progress] {
+             return static_cast<int>(
+                 SendViaSmtp(ThroughSmtpServer(mail, *settingsHeld), *settingsHeld, progress.get(), nullptr));
            }) != 0;
   };
   steps.Cancelled = [progress] { return progress && progress->Cancelled(); };
@@ -329,7 +344,7 @@ int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screensh
         return srSent;
       }
     }
-    return SendHere(report, screenshot, parent, inThread, *settings, hidden);
+    return SendHere(report, screenshot, parent, inThread, settings, hidden);
   } catch (...) {
     // Out of memory: a send that could not be made is one that did not happen.
     return srNotSent;
