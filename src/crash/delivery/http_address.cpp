@@ -38,17 +38,100 @@ uint16_t HttpPortToUse(const THttpAddress& address, uint32_t configuredPort, boo
   return secure ? 443 : 80;
 }
 
-bool IsWebAddress(std::u16string_view address) {
-  const auto startsWith = [&](std::u16string_view prefix) {
-    if (address.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char16_t c = address[i];
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-      if (c != prefix[i]) return false;
+namespace {
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsHexDigit(char16_t c) { return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+
+// Drops a leading "http://" or "https://" in any case; false when the address has neither.
+bool DropWebScheme(std::u16string_view& address) {
+  for (const std::u16string_view scheme : {u"http://", u"https://"}) {
+    if (address.size() < scheme.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < scheme.size() && same; ++i) {
+      const char16_t c = address[i];
+      same = (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c) == scheme[i];
     }
-    return true;
-  };
-  return startsWith(u"http://") || startsWith(u"https://");
+    if (same) {
+      address.remove_prefix(scheme.size());
+      return true;
+    }
+  }
+  return false;
+}
+
+// Dot-separated labels of letters, digits and inner hyphens (IPv4 addresses among them).
+bool IsHostName(std::u16string_view host) {
+  if (host.empty() || host.size() > 253) return false;
+  size_t label = 0;
+  for (size_t i = 0; i <= host.size(); ++i) {
+    const bool end = i == host.size() || host[i] == u'.';
+    if (end) {
+      if (label == 0 || label > 63 || host[i - 1] == u'-' || host[i - label] == u'-') return false;
+      label = 0;
+    } else if (IsAsciiLetter(host[i]) || IsDigit(host[i]) || host[i] == u'-') {
+      ++label;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// "[...]" of hex digits, colons and the dots of an embedded IPv4 address.
+bool IsBracketedIpv6(std::u16string_view host) {
+  if (host.size() < 4 || host.front() != u'[' || host.back() != u']') return false;
+  bool colon = false;
+  for (const char16_t c : host.substr(1, host.size() - 2)) {
+    if (c == u':') colon = true;
+    else if (!IsHexDigit(c) && c != u'.') return false;
+  }
+  return colon;
+}
+
+bool IsPort(std::u16string_view digits) {
+  if (digits.empty() || digits.size() > 5) return false;
+  uint32_t port = 0;
+  for (const char16_t c : digits) {
+    if (!IsDigit(c)) return false;
+    port = port * 10 + (c - u'0');
+  }
+  return port >= 1 && port <= 65535;
+}
+
+// Path, query and fragment: the characters an address may hold unescaped, "%" with two
+// hex digits. Quotes are left out too: the shell takes the address as a command line's
+// text, where a quote could end it.
+bool IsAddressTail(std::u16string_view tail) {
+  constexpr std::u16string_view kAllowed = u"-._~!$&()*+,;=:@/?#";
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const char16_t c = tail[i];
+    if (c == u'%') {
+      if (i + 2 >= tail.size() || !IsHexDigit(tail[i + 1]) || !IsHexDigit(tail[i + 2])) return false;
+      i += 2;
+    } else if (!IsAsciiLetter(c) && !IsDigit(c) && kAllowed.find(c) == std::u16string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsWebAddress(std::u16string_view address) {
+  // Longer than any browser takes.
+  constexpr size_t kMostLength = 2048;
+  if (address.size() > kMostLength || !DropWebScheme(address)) return false;
+  const size_t tailStart = address.find_first_of(u"/?#");
+  std::u16string_view host = address.substr(0, tailStart);
+  const std::u16string_view tail = tailStart == std::u16string_view::npos ? u"" : address.substr(tailStart);
+  const size_t colon = host.rfind(u':');
+  if (colon != std::u16string_view::npos && (host.back() != u']' || host.front() != u'[')) {
+    if (!IsPort(host.substr(colon + 1))) return false;
+    host = host.substr(0, colon);
+  }
+  return (IsHostName(host) || IsBracketedIpv6(host)) && IsAddressTail(tail);
 }
 
 }  // namespace palvetta

@@ -23,8 +23,12 @@ THttpAddress SplitHttpAddress(std::u16string_view server);
 // and 80 without.
 uint16_t HttpPortToUse(const THttpAddress& address, uint32_t configuredPort, bool secure);
 
-// Whether the address starts with "http://" or "https://" (in any case): the only ones a
-// redirect may take to the user's browser.
+// Whether the address is a well-formed http or https address (the scheme in any case): a
+// host name, an IPv4 address or an IPv6 address in brackets, an optional port 1..65535,
+// then path, query and fragment of printable ASCII with "%" only before two hex digits.
+// Blanks, quotes, backslashes, control characters, user names ("@" before the host) and
+// anything else the shell could read as more than one address are refused: these are the
+// only addresses a redirect may take to the user's browser.
 bool IsWebAddress(std::u16string_view address);
 
 }  // namespace palvetta

@@ -4,15 +4,18 @@ namespace palvetta {
 
 int SendInOrder(const TTransportSwitches& on, const TTransportSteps& steps) {
   const auto online = [&] { return steps.ProbeWeb && steps.ProbeWeb(); };
+  const auto cancelled = [&] { return steps.Cancelled && steps.Cancelled(); };
   int result = srNotSent;
   if (on.Upload && online() && steps.Upload) result = steps.Upload();
-  if (result == srNotSent) {
+  if (result == srNotSent && !cancelled()) {
     if (on.SmtpServer) {
       if (on.HasRecipients && online() && steps.SmtpDirect && steps.SmtpDirect()) result = srSent;
     } else if (on.SmtpClient) {
       if (on.HasRecipients && on.HasSmtpServer && online() && steps.SmtpClient && steps.SmtpClient()) result = srSent;
     }
   }
+  // A cancelled send stays unsent, and no other transport takes it.
+  if (result == srNotSent && cancelled()) result = srCancelled;
   if (steps.NetworkDone) steps.NetworkDone(result);
   if (result == srNotSent && on.Mapi && steps.Mapi) result = steps.Mapi();
   if (result == srCancelled) return result;

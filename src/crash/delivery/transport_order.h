@@ -2,7 +2,8 @@
 // The order in which a send tries its transports: an upload (HTTP or a bug tracker),
 // SMTP, then the user's mail program through Simple MAPI, and last a mailto: link. Every
 // failure is silent and the next transport is tried; only a send that nothing took ends
-// in the failure message, and a user's cancel in the mail program ends it at once.
+// in the failure message, and a user's cancel (of the network transports in the progress
+// window, or in the mail program) ends it at once.
 
 #include <functional>
 
@@ -31,6 +32,7 @@ struct TTransportSteps {
   std::function<int()> Upload;       // TSendResult
   std::function<bool()> SmtpDirect;  // to the recipients' mail exchangers
   std::function<bool()> SmtpClient;  // through the configured server
+  std::function<bool()> Cancelled;   // did the user cancel the network transports
   // After the network transports, before the mail program (closes the progress window).
   std::function<void(int result)> NetworkDone;
   std::function<int()> Mapi;         // TSendResult

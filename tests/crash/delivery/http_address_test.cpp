@@ -1,6 +1,7 @@
 // The upload's server address taken apart.
 #include <gtest/gtest.h>
 
+#include "base/utf.h"
 #include "crash/delivery/http_address.h"
 
 namespace palvetta {
@@ -40,6 +41,44 @@ TEST(HttpPortToUse, TheAddressesOwnThenTheConfiguredThenTheSchemes) {
   EXPECT_EQ(HttpPortToUse(SplitHttpAddress(u"h"), 0, true), 443);
   EXPECT_EQ(HttpPortToUse(SplitHttpAddress(u"h"), 0, false), 80);
   EXPECT_EQ(HttpPortToUse(SplitHttpAddress(u"h"), 70000, false), 80);
+}
+
+TEST(IsWebAddress, TakesOnlyWellFormedWebAddresses) {
+  const struct {
+    std::u16string Address;
+    bool Web;
+  } cases[] = {
+      {u"http://127.0.0.1:8080/thanks?id=5", true},
+      {u"HTTPS://example.org/case/7", true},
+      {u"https://bugs.example.org", true},
+      {u"http://[::1]:81/a%20b#top", true},
+      {u"https://x-y.example.org/show_bug.cgi?id=1&ctype=xml", true},
+      {u"http://", false},
+      {u"http:///path", false},
+      {u"http://exa mple.org/", false},
+      {u"http://example.org/a b", false},
+      {u"http://example.org/\"x\"", false},
+      {u"http://example.org/it's", false},
+      {u"http://example.org/\" calc.exe \"", false},
+      {u"http://example.org/\tx", false},
+      {u"http://example.org\\share", false},
+      {u"http://example.org/%zz", false},
+      {u"http://example.org/%4", false},
+      {u"http://example.org/<b>", false},
+      {u"http://example.org/caf\u00e9", false},
+      {u"http://user@example.org/", false},
+      {u"http://example.org:0/", false},
+      {u"http://example.org:99999/", false},
+      {u"http://example.org:/", false},
+      {u"http://-bad.example.org/", false},
+      {u"http://bad..example.org/", false},
+      {u"http://[::1/", false},
+      {u"file:///C:/windows/notepad.exe", false},
+      {u"notepad.exe", false},
+      {u" http://example.org/", false},
+      {u"http://example.org/" + std::u16string(2100, u'a'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.Address), c.Web) << Utf16ToUtf8(c.Address);
 }
 
 }  // namespace

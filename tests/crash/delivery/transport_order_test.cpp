@@ -1,5 +1,6 @@
 // The order of a send's transports, with recording transports: what is tried, what stops
-// the send, and a switch on for a transport this program lacks.
+// the send (the user's cancel among it), and a switch on for a transport this program
+// lacks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,13 +18,21 @@ struct TRecorder {
   bool Smtp = false;
   int Mapi = srNotSent;
   bool Mailto = false;
+  std::string CancelIn;  // the transport during which the user cancels
+  bool Cancelled = false;
+
+  void Call(const std::string& step) {
+    Calls += step + " ";
+    if (step == CancelIn) Cancelled = true;
+  }
 
   TTransportSteps Steps() {
     TTransportSteps steps;
     steps.ProbeWeb = [this] { Calls += "probe "; return Online; };
-    steps.Upload = [this] { Calls += "upload "; return Upload; };
-    steps.SmtpDirect = [this] { Calls += "smtp-direct "; return Smtp; };
-    steps.SmtpClient = [this] { Calls += "smtp-client "; return Smtp; };
+    steps.Upload = [this] { Call("upload"); return Upload; };
+    steps.SmtpDirect = [this] { Call("smtp-direct"); return Smtp; };
+    steps.SmtpClient = [this] { Call("smtp-client"); return Smtp; };
+    steps.Cancelled = [this] { return Cancelled; };
     steps.NetworkDone = [this](int result) { Calls += "done" + std::to_string(result) + " "; };
     steps.Mapi = [this] { Calls += "mapi "; return Mapi; };
     steps.Mailto = [this] { Calls += "mailto "; return Mailto; };
@@ -72,6 +81,15 @@ TEST(SendInOrder, TriesEachTransportInTurnUntilOneTakesTheReport) {
   mapiCancelled.Mailto = true;
   TRecorder mailtoStarts;
   mailtoStarts.Mailto = true;
+  TRecorder cancelInUpload;
+  cancelInUpload.CancelIn = "upload";
+  cancelInUpload.Smtp = true;
+  cancelInUpload.Mapi = srSent;
+  TRecorder cancelInSmtp = cancelInUpload;
+  cancelInSmtp.CancelIn = "smtp-direct";
+  cancelInSmtp.Smtp = false;
+  TRecorder cancelAfterUpload = cancelInUpload;
+  cancelAfterUpload.Upload = srSent;
   const TCase cases[] = {
       {"the upload first", All(), uploads, srSent, "probe upload done1 "},
       {"SMTP after a failed upload, direct mode first", All(), mails, srSent, "probe upload probe smtp-direct done1 "},
@@ -85,6 +103,11 @@ TEST(SendInOrder, TriesEachTransportInTurnUntilOneTakesTheReport) {
       {"the mail link when MAPI did not send", ShippedSettings(), mailtoStarts, srSent, "done0 mapi mailto "},
       {"nothing took it: the failure message", ShippedSettings(), TRecorder{}, srNotSent, "done0 mapi mailto fail "},
       {"hidden: no mail link, no message", hidden, TRecorder{}, srNotSent, "done0 mapi "},
+      {"a cancel during the upload: no other transport, no message", All(), cancelInUpload, srCancelled,
+       "probe upload done2 "},
+      {"a cancel during SMTP: no mail program", All(), cancelInSmtp, srCancelled,
+       "probe upload probe smtp-direct done2 "},
+      {"a cancel after the report went up changes nothing", All(), cancelAfterUpload, srSent, "probe upload done1 "},
   };
   for (TCase c : cases) {
     EXPECT_EQ(SendInOrder(c.On, c.Answers.Steps()), c.Result) << c.Name;

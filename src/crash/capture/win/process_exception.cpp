@@ -9,6 +9,7 @@
 #include "crash/capture/win/run_handlers.h"
 #include "crash/capture/win/send_save_actions.h"
 #include "crash/capture/win/thread_pause.h"
+#include "crash/delivery/win/background_sends.h"
 #include "crash/delivery/win/report_save.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/win/folders.h"
@@ -140,8 +141,9 @@ void FinishPendingWork(const std::shared_ptr<TISWException>& exception, bool wai
   });
   // When the process ends, the save that asks whether the mail went out waits for the
   // send: asked earlier, a background send still running counts as not sent, and the
-  // save's exclusive hold on the report file keeps the send from attaching it.
-  if (waitForSending) exception->WaitForSendThread();
+  // save's exclusive hold on the report file keeps the send from attaching it. A send the
+  // network holds longer counts as not sent: its report is saved.
+  if (waitForSending) exception->WaitForSendThread(BackgroundSendWaitMs());
   AutoSaveIfDue(*exception, true);
 }
 

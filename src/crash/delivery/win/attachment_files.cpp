@@ -41,6 +41,8 @@ std::vector<std::string> Utf8All(const std::vector<std::u16string>& texts) {
 std::shared_ptr<IProgressAlert> SendProgress(ISWSettings& settings, bool attachmentsListed) {
   auto progress = CreateProgressAlert(settings.GetSendBoxTitle(),
                                       reinterpret_cast<HMODULE>(settings.Module()), u"SWISEND32");
+  // The user may cancel a send that waits for the network.
+  progress->AllowCancel();
   progress->AddArea(kAreaWeight, settings.GetPrepareAttachMsg());
   const bool smtpServer = settings.GetMailAsSmtpServer();
   const bool smtp = smtpServer || settings.GetMailAsSmtpClient();

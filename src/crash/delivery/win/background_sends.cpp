@@ -1,6 +1,9 @@
 #include "crash/delivery/win/background_sends.h"
 
+#include <atomic>
+
 #include "base/win/srw_lock.h"
+#include "crash/delivery/win/dispatching_wait.h"
 
 namespace palvetta {
 namespace {
@@ -8,6 +11,7 @@ namespace {
 // More sends at once than a user can start from the box; an ended one makes room.
 constexpr DWORD kMostSends = 16;
 
+std::atomic<DWORD> gWaitMs{kBackgroundSendWaitMs};
 SRWLOCK gLock = SRWLOCK_INIT;
 HANDLE gSends[kMostSends] = {};
 DWORD gCount = 0;
@@ -26,25 +30,17 @@ void ForgetEndedSends() noexcept {
   gCount = kept;
 }
 
-// One running send taken off the list, or nothing when none is left.
-HANDLE TakeSend() noexcept {
+// A handle of a running send, which stays on the list until it has ended; nothing when
+// none is left.
+HANDLE RunningSend() noexcept {
   TExclusiveLock lock(gLock);
   ForgetEndedSends();
-  const HANDLE send = gCount > 0 ? gSends[--gCount] : nullptr;
-  if (send) gSends[gCount] = nullptr;
-  return send;
-}
-
-void WaitDispatching(HANDLE thread) noexcept {
-  for (;;) {
-    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT);
-    if (woken != WAIT_OBJECT_0 + 1) return;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+  HANDLE copy = nullptr;
+  if (gCount == 0 || !DuplicateHandle(GetCurrentProcess(), gSends[0], GetCurrentProcess(), &copy, 0, FALSE,
+                                      DUPLICATE_SAME_ACCESS)) {
+    return nullptr;
   }
+  return copy;
 }
 
 }  // namespace
@@ -63,11 +59,19 @@ void NoteBackgroundSend(HANDLE thread) noexcept {
   if (copy) CloseHandle(copy);
 }
 
-void WaitForBackgroundSends() noexcept {
-  while (const HANDLE send = TakeSend()) {
-    WaitDispatching(send);
+void SetBackgroundSendWait(DWORD milliseconds) noexcept { gWaitMs = milliseconds; }
+
+DWORD BackgroundSendWaitMs() noexcept { return gWaitMs; }
+
+bool WaitForBackgroundSends() noexcept {
+  const ULONGLONG end = GetTickCount64() + gWaitMs;
+  while (const HANDLE send = RunningSend()) {
+    const ULONGLONG now = GetTickCount64();
+    const bool ended = WaitDispatching(send, now >= end ? 0 : static_cast<DWORD>(end - now));
     CloseHandle(send);
+    if (!ended) return false;
   }
+  return true;
 }
 
 }  // namespace palvetta

@@ -45,7 +45,9 @@ std::vector<std::string> LookupMailExchangers(const std::string& address) {
     const TDnsNetwork network = DnsNetwork();
     const TWinsockSession session(*winsock);
     if (!session.Started()) return {};
-    TUdpDnsQuery dns(*winsock, network.Port, network.ReplyWaitMs);
+    // The whole lookup, every referral and fallback, is one request with one end.
+    const TRequestDeadline end;
+    TUdpDnsQuery dns(*winsock, network.Port, network.ReplyWaitMs, end);
     const std::vector<std::string> servers = network.SystemServers ? SystemDnsServers() : network.Servers;
     return FindMailExchangers(address, servers, network.RootServers, dns);
   } catch (...) {

@@ -9,8 +9,8 @@ namespace palvetta {
 
 using TBrowserOpener = std::function<void(const std::u16string& address)>;
 
-// Opens an http or https address; any other address is left alone, since an address
-// from the network is no command to run.
+// Opens a well-formed http or https address (http_address.h); any other address is left
+// alone, since an address from the network is no command to run.
 void OpenRedirectInBrowser(const std::u16string& address);
 
 // Replaces the browser for the opens that follow; an empty opener puts the shell's back.

@@ -1,5 +1,8 @@
 #include "crash/delivery/win/send_report.h"
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -9,10 +12,12 @@
 #include "crash/delivery/web_probe.h"
 #include "crash/delivery/win/attachment_files.h"
 #include "crash/delivery/win/background_sends.h"
+#include "crash/delivery/win/dispatching_wait.h"
 #include "crash/delivery/win/http_upload.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/mx_lookup.h"
 #include "crash/delivery/win/report_save.h"
+#include "crash/delivery/win/request_deadline.h"
 #include "crash/delivery/win/smtp_send.h"
 #include "crash/delivery/win/topmost_pause.h"
 #include "crash/lists/sw_attachments.h"
@@ -144,6 +149,53 @@ TSmtpSend ThroughSmtpServer(TSmtpSend send, TISWSettings& settings) {
   return send;
 }
 
+// How soon the send sees the user's cancel while a transport runs.
+constexpr DWORD kCancelLookMs = 100;
+
+// A network transport on a thread of its own, which owns what the transport uses (the
+// step holds copies), so that a cancelled send need not wait for it: the cancel ends the
+// transport's request, and a call that the interrupt does not reach ends by its time-out.
+struct TNetworkStep {
+  std::function<int()> Step;
+  std::shared_ptr<IProgressAlert> Progress;
+  std::atomic<int> Result{srNotSent};
+};
+
+int RunWithCancel(TNetworkStep& step) {
+  const TScopedSendCancel cancel(step.Progress ? step.Progress->CancelEvent() : nullptr);
+  try {
+    return step.Step();
+  } catch (...) {
+    return srNotSent;
+  }
+}
+
+DWORD WINAPI RunNetworkStep(void* param) {
+  const std::unique_ptr<std::shared_ptr<TNetworkStep>> step(static_cast<std::shared_ptr<TNetworkStep>*>(param));
+  (*step)->Result = RunWithCancel(**step);
+  return 0;
+}
+
+// Runs a network transport. While the progress window shows, the transport waits for the
+// network on a thread of its own and this one, the window's, dispatches its messages: the
+// window answers the user's cancel at once, and the send goes on without the transport.
+int NetworkStep(const std::shared_ptr<IProgressAlert>& progress, std::function<int()> run) {
+  const auto step = std::make_shared<TNetworkStep>();
+  step->Step = std::move(run);
+  step->Progress = progress;
+  if (progress && progress->Window()) {
+    auto* handOver = new std::shared_ptr<TNetworkStep>(step);
+    if (const HANDLE thread = CreateThread(nullptr, 0, &RunNetworkStep, handOver, 0, nullptr)) {
+      bool ended = WaitDispatching(thread, kCancelLookMs);
+      while (!ended && !progress->Cancelled()) ended = WaitDispatching(thread, kCancelLookMs);
+      CloseHandle(thread);
+      return ended ? step->Result.load() : srNotSent;
+    }
+    delete handOver;
+  }
+  return RunWithCancel(*step);
+}
+
 bool AnyUpload(TISWSettings& settings) {
   return settings.GetUploadToFogBugz() || settings.GetUploadToBugZilla() || settings.GetUploadToMantis() ||
          settings.GetUploadToCustomScript();
@@ -169,7 +221,8 @@ std::shared_ptr<ISWFields> SendFields(TISWSettings& settings, const std::u16stri
 }
 
 int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& screenshot, HWND parent, bool inThread,
-             TISWSettings& settings, bool hidden) {
+             const std::shared_ptr<TISWSettings>& settingsHeld, bool hidden) {
+  TISWSettings& settings = *settingsHeld;
   TTempFolderHold hold;
   auto* exception = dynamic_cast<TISWException*>(&settings);
   const std::u16string recipients = settings.GetMailAddr();
@@ -208,19 +261,31 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
 
   TTransportSteps steps;
   steps.ProbeWeb = [hidden] { return ProbeWebConnection(!hidden); };
+  const std::shared_ptr<IProgressAlert> progress = prepared.Progress;
   steps.Upload = [&] {
-    const std::shared_ptr<ISWFields> fields = SendFields(settings, sender, subject, body, recipients);
-    return UploadReport(settings, report, sender, *fields, prepared, !hidden) ? srSent : srNotSent;
+    return NetworkStep(progress, [settingsHeld, report, sender, subject, body, recipients, prepared, hidden] {
+      const std::shared_ptr<ISWFields> fields = SendFields(*settingsHeld, sender, subject, body, recipients);
+      return UploadReport(*settingsHeld, report, sender, *fields, prepared, !hidden) ? srSent : srNotSent;
+    });
   };
   const TSmtpSend mail = SmtpMail(sender, recipients, subject, body, prepared);
-  steps.SmtpDirect = [&] { return SendViaSmtp(mail, settings, prepared.Progress.get(), LookupMailExchangers); };
-  steps.SmtpClient = [&] {
-    return SendViaSmtp(ThroughSmtpServer(mail, settings), settings, prepared.Progress.get(), nullptr);
+  // The SMTP transports answer whether the mail went.
+  steps.SmtpDirect = [&] {
+    return NetworkStep(progress, [settingsHeld, mail, progress] {
+             return static_cast<int>(SendViaSmtp(mail, *settingsHeld, progress.get(), LookupMailExchangers));
+           }) != 0;
   };
+  steps.SmtpClient = [&] {
+    return NetworkStep(progress, [settingsHeld, mail, progress] {
+             return static_cast<int>(
+                 SendViaSmtp(ThroughSmtpServer(mail, *settingsHeld), *settingsHeld, progress.get(), nullptr));
+           }) != 0;
+  };
+  steps.Cancelled = [progress] { return progress && progress->Cancelled(); };
   steps.NetworkDone = [&](int result) {
-    if (prepared.Progress) prepared.Progress->Close();
+    if (progress) progress->Close();
     // The mail program still reads the screenshot when it gets the report.
-    if (!png.empty() && (result == srSent || !on.Mapi)) DeleteFileW(WidePtr(png));
+    if (!png.empty() && (result != srNotSent || !on.Mapi)) DeleteFileW(WidePtr(png));
   };
   const TMailProgram program = GetMailProgram();
   if (program.Mapi) {
@@ -279,7 +344,7 @@ int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screensh
         return srSent;
       }
     }
-    return SendHere(report, screenshot, parent, inThread, *settings, hidden);
+    return SendHere(report, screenshot, parent, inThread, settings, hidden);
   } catch (...) {
     // Out of memory: a send that could not be made is one that did not happen.
     return srNotSent;

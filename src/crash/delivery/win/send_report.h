@@ -32,7 +32,8 @@ inline constexpr bool kSilentAutoSend = true;
 // (MailWasSent) and, with DelBugRepFile, deletes the bug-report file whose copy went out.
 // A mail link handed to the mail program answers srSent (the user has the mail before
 // them) but is no delivered mail: the report stays unsent, so the automatic save for
-// unsent reports keeps it. Never throws.
+// unsent reports keeps it. So does a send the user cancels in its progress window, which
+// answers srCancelled. Never throws.
 int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screenshot, HWND parent, HANDLE* threadOut,
                bool inThread, std::shared_ptr<TISWSettings> settings, bool sendInBackground, bool hidden) noexcept;
 

@@ -17,20 +17,25 @@ constexpr DWORD kContextFlags = ISC_REQ_SEQUENCE_DETECT | ISC_REQ_REPLAY_DETECT 
                                 ISC_REQ_MANUAL_CRED_VALIDATION;
 constexpr size_t kReadSize = 16384;
 
-timeval Timeout() { return {kNetworkTimeoutMs / 1000, kNetworkTimeoutMs % 1000 * 1000}; }
-
-// Waits until the socket can be read (or written); select() leaves in the set only the
-// sockets that are ready.
-bool Ready(const TWinsockFunctions& winsock, SOCKET socket, bool write) {
-  fd_set ready;
-  FD_ZERO(&ready);
-  FD_SET(socket, &ready);
-  fd_set failed;
-  FD_ZERO(&failed);
-  FD_SET(socket, &failed);
-  timeval timeout = Timeout();
-  if (winsock.Select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &timeout) <= 0) return false;
-  return ready.fd_count == 1 && failed.fd_count == 0;
+// Waits until the socket can be read (or written), for the time-out and never past the
+// session's end; select() leaves in the set only the sockets that are ready.
+bool Ready(const TWinsockFunctions& winsock, SOCKET socket, bool write, const TRequestDeadline& deadline) {
+  const ULONGLONG waitEnd = GetTickCount64() + kNetworkTimeoutMs;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    const DWORD wait = now >= waitEnd ? 0 : deadline.NextWaitMs(static_cast<DWORD>(waitEnd - now));
+    if (wait == 0) return false;
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(socket, &ready);
+    fd_set failed;
+    FD_ZERO(&failed);
+    FD_SET(socket, &failed);
+    timeval timeout{static_cast<long>(wait / 1000), static_cast<long>(wait % 1000 * 1000)};
+    const int found = winsock.Select(0, write ? nullptr : &ready, write ? &ready : nullptr, &failed, &timeout);
+    if (found < 0) return false;
+    if (found > 0) return ready.fd_count == 1 && failed.fd_count == 0;
+  }
 }
 
 SecBuffer Buffer(unsigned long type, void* data = nullptr, size_t size = 0) {
@@ -93,7 +98,7 @@ bool TSmtpConnection::Connect(const std::u16string& server, int port, std::strin
     const bool connected = FWinsock.IoctlSocket(candidate, FIONBIO, &nonBlocking) == 0 &&
                            (FWinsock.Connect(candidate, address->ai_addr, static_cast<int>(address->ai_addrlen)) == 0 ||
                             FWinsock.LastError() == WSAEWOULDBLOCK) &&
-                           Ready(FWinsock, candidate, true);
+                           Ready(FWinsock, candidate, true, FDeadline);
     if (!connected) FSocket.Reset();
   }
   FWinsock.FreeAddrInfo(addresses);
@@ -103,7 +108,7 @@ bool TSmtpConnection::Connect(const std::u16string& server, int port, std::strin
 
 bool TSmtpConnection::SendRaw(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (!Ready(FWinsock, FSocket.Get(), true)) return false;
+    if (!Ready(FWinsock, FSocket.Get(), true, FDeadline)) return false;
     const int piece = static_cast<int>(std::min<size_t>(bytes.size(), 65536));
     const int sent = FWinsock.Send(FSocket.Get(), bytes.data(), piece, 0);
     if (sent == SOCKET_ERROR && FWinsock.LastError() == WSAEWOULDBLOCK) continue;
@@ -114,7 +119,7 @@ bool TSmtpConnection::SendRaw(std::string_view bytes) {
 }
 
 bool TSmtpConnection::ReceiveRaw(std::string& out) {
-  if (!FSocket || !Ready(FWinsock, FSocket.Get(), false)) return false;
+  if (!FSocket || !Ready(FWinsock, FSocket.Get(), false, FDeadline)) return false;
   char buffer[kReadSize];
   const int got = FWinsock.Receive(FSocket.Get(), buffer, sizeof(buffer), 0);
   if (got <= 0) return false;

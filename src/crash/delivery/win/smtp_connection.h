@@ -1,11 +1,13 @@
 #pragma once
 // The connection of an SMTP session: TCP through Winsock, with TLS through Schannel once
-// started. Every wait for the network ends after the time-out.
+// started. Every wait for the network ends after the time-out, and the whole session,
+// from its connect to its last byte, at its end (request_deadline.h).
 
 #include <string>
 #include <string_view>
 
 #include "crash/delivery/smtp_session.h"
+#include "crash/delivery/win/request_deadline.h"
 #include "crash/delivery/win/tls_library.h"
 #include "crash/delivery/win/winsock_library.h"
 
@@ -41,6 +43,7 @@ class TSmtpConnection : public ISmtpChannel {
   const TTlsFunctions* FTls;
   TWinsockSession FWinsockSession;
   TScopedSocket FSocket;  // closed before Winsock is cleaned up
+  TRequestDeadline FDeadline;
   std::u16string FServer;
   CredHandle FCreds{};
   bool FCredsValid = false;

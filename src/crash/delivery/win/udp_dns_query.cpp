@@ -41,6 +41,7 @@ std::optional<uint32_t> ResolveServer(const TWinsockFunctions& winsock, const st
 }  // namespace
 
 TDnsRecords TUdpDnsQuery::Ask(const std::string& domain, uint16_t type, const std::vector<std::string>& servers) {
+  if (FEnd.Over()) return {};
   uint16_t id = 0;
   if (!SystemRandomBytes(&id, sizeof(id))) return {};
   TDnsExchange exchange({domain, type, id});
@@ -72,12 +73,15 @@ TDnsRecords TUdpDnsQuery::Ask(const std::string& domain, uint16_t type, const st
   while (exchange.Waiting()) {
     const ULONGLONG now = GetTickCount64();
     if (now >= deadline) break;
-    const ULONGLONG left = deadline - now;
+    const DWORD left = FEnd.NextWaitMs(static_cast<DWORD>(deadline - now));
+    if (left == 0) break;
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(socket.Get(), &readable);
     timeval wait = {static_cast<long>(left / 1000), static_cast<long>(left % 1000 * 1000)};
-    if (FWinsock.Select(0, &readable, nullptr, nullptr, &wait) <= 0) break;
+    const int ready = FWinsock.Select(0, &readable, nullptr, nullptr, &wait);
+    if (ready < 0) break;
+    if (ready == 0) continue;
     sockaddr_in from = {};
     int fromSize = sizeof(from);
     const int received = FWinsock.ReceiveFrom(socket.Get(), reinterpret_cast<char*>(buffer.data()),

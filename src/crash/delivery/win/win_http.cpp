@@ -81,7 +81,7 @@ TWinHttp::TWinHttp(const TWinHttpOptions& options, ISWSettings& settings, std::s
 }
 
 TWinHttp::~TWinHttp() {
-  FRequest.Reset();
+  EndRequest();
   FConnect.Reset();
   FSession.Reset();
 }
@@ -89,6 +89,33 @@ TWinHttp::~TWinHttp() {
 void TWinHttp::SetLastErrorNo() {
   FLastErrorNo = GetLastError();
   FLastErrorText = FLastErrorNo ? ErrorCodeText(FLastErrorNo) : std::u16string();
+  // Whatever the interrupted call answered, the cause is the request's end.
+  if (FDeadline && FDeadline->Over()) {
+    const std::string_view text = FDeadline->OverText();
+    FLastErrorText.assign(text.begin(), text.end());
+  }
+}
+
+HINTERNET TWinHttp::Request() {
+  std::lock_guard lock(FRequestLock);
+  return FRequest.Get();
+}
+
+void TWinHttp::InterruptRequest() noexcept {
+  std::lock_guard lock(FRequestLock);
+  if (!FRequest) return;
+  const HINTERNET request = FRequest.Release();
+  WinHttpSetTimeouts(request, 1, 1, 1, 1);
+  DWORD shortest = 1;
+  WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &shortest, sizeof(shortest));
+  WinHttpCloseHandle(request);
+}
+
+void TWinHttp::EndRequest() {
+  // The watch first: it may be closing the request.
+  FDeadline.reset();
+  std::lock_guard lock(FRequestLock);
+  FRequest.Reset();
 }
 
 void TWinHttp::SetLastErrorText(std::u16string_view text) {
@@ -132,36 +159,42 @@ bool TWinHttp::Connect() {
 bool TWinHttp::ApplyServerCredentials() {
   const std::wstring user = Wide(FOptions.HttpUser);
   const std::wstring password = Wide(FOptions.HttpPassword);
-  return WinHttpSetCredentials(FRequest.Get(), WINHTTP_AUTH_TARGET_SERVER, FServerAuthScheme, user.c_str(),
+  return WinHttpSetCredentials(Request(), WINHTTP_AUTH_TARGET_SERVER, FServerAuthScheme, user.c_str(),
                                password.c_str(), nullptr) != FALSE;
 }
 
 bool TWinHttp::OpenRequest(std::u16string_view url, const wchar_t* verb) {
   if (!Connect()) return false;
-  FRequest.Reset();
+  EndRequest();
   const std::wstring object = Wide(url.empty() ? u"/" : url);
-  FRequest.Reset(WinHttpOpenRequest(FConnect.Get(), verb, object.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                    WINHTTP_DEFAULT_ACCEPT_TYPES, FOptions.Ssl ? WINHTTP_FLAG_SECURE : 0));
-  if (!FRequest) {
+  const HINTERNET request = WinHttpOpenRequest(FConnect.Get(), verb, object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                               WINHTTP_DEFAULT_ACCEPT_TYPES, FOptions.Ssl ? WINHTTP_FLAG_SECURE : 0);
+  if (!request) {
     SetLastErrorNo();
     return false;
   }
-  SetTimeouts(FRequest.Get(), true);
+  SetTimeouts(request, true);
   // A redirect is an answer: the report is never carried to another address.
   DWORD feature = WINHTTP_DISABLE_REDIRECTS;
-  WinHttpSetOption(FRequest.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof(feature));
+  WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &feature, sizeof(feature));
   if (!FProxy.empty()) {
     WINHTTP_PROXY_INFO proxy{WINHTTP_ACCESS_TYPE_NAMED_PROXY, FProxy.data(),
                              FProxyBypass.empty() ? nullptr : FProxyBypass.data()};
-    WinHttpSetOption(FRequest.Get(), WINHTTP_OPTION_PROXY, &proxy, sizeof(proxy));
+    WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &proxy, sizeof(proxy));
   }
+  {
+    std::lock_guard lock(FRequestLock);
+    FRequest.Reset(request);
+  }
+  FDeadline = std::make_unique<TRequestDeadline>();
+  FDeadline->Watch([this] { InterruptRequest(); });
   if (FServerAuthScheme) FRetrySend = ApplyServerCredentials();
   return true;
 }
 
 bool TWinHttp::AddHeader(std::string_view header) {
   const std::wstring text = Widen(header);
-  if (WinHttpAddRequestHeaders(FRequest.Get(), text.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD)) {
+  if (WinHttpAddRequestHeaders(Request(), text.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD)) {
     return true;
   }
   SetLastErrorNo();
@@ -203,7 +236,7 @@ bool TWinHttp::FindProxy() {
   if (FProxy.empty()) return false;
   WINHTTP_PROXY_INFO proxy{WINHTTP_ACCESS_TYPE_NAMED_PROXY, FProxy.data(),
                            FProxyBypass.empty() ? nullptr : FProxyBypass.data()};
-  return WinHttpSetOption(FRequest.Get(), WINHTTP_OPTION_PROXY, &proxy, sizeof(proxy)) != FALSE;
+  return WinHttpSetOption(Request(), WINHTTP_OPTION_PROXY, &proxy, sizeof(proxy)) != FALSE;
 }
 
 bool TWinHttp::SendRequest(std::string_view sendData, uint64_t moreBytes) {
@@ -214,7 +247,7 @@ bool TWinHttp::SendRequest(std::string_view sendData, uint64_t moreBytes) {
     return false;
   }
   const auto send = [&] {
-    return WinHttpSendRequest(FRequest.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
+    return WinHttpSendRequest(Request(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
                               static_cast<DWORD>(total), 0) != FALSE;
   };
   bool sent = send();
@@ -234,7 +267,7 @@ bool TWinHttp::SendData(std::string_view data) {
   while (!data.empty()) {
     DWORD written = 0;
     const DWORD piece = data.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(data.size());
-    if (!WinHttpWriteData(FRequest.Get(), data.data(), piece, &written) || written == 0) {
+    if (!WinHttpWriteData(Request(), data.data(), piece, &written) || written == 0) {
       SetLastErrorNo();
       return false;
     }
@@ -268,22 +301,24 @@ bool TWinHttp::SendFile(HANDLE file, uint64_t size, bool base64) {
 bool TWinHttp::ReceiveResponse(std::string& reply) {
   reply.clear();
   FLastStatus = 0;
-  if (!WinHttpReceiveResponse(FRequest.Get(), nullptr)) {
+  const HINTERNET request = Request();
+  if (!WinHttpReceiveResponse(request, nullptr)) {
     const DWORD error = GetLastError();
     FRetrySend = FServerAuthScheme == 0 && error == ERROR_WINHTTP_RESEND_REQUEST;
     SetLastErrorNo();
     return false;
   }
-  FLastStatus = HttpStatusCode(FRequest.Get());
+  FLastStatus = HttpStatusCode(request);
   bool ok = false;
   if (FLastStatus == 200) {
     ok = true;
   } else if (FLastStatus == 301 || FLastStatus == 302 || FLastStatus == 303) {
     std::wstring location;
-    ok = HttpHeaderText(FRequest.Get(), WINHTTP_QUERY_LOCATION, location);
+    ok = HttpHeaderText(request, WINHTTP_QUERY_LOCATION, location);
     if (ok) {
       const std::u16string address(location.begin(), location.end());
-      // Recorded, never opened: an address from the network is no command to run.
+      // Kept only when well-formed: the caller may open it in the user's browser, and an
+      // address from the network is no command to run.
       FRedirectLocation = IsWebAddress(address) ? address : std::u16string();
     } else {
       SetLastErrorText(u"A redirect without an address.");
@@ -292,7 +327,7 @@ bool TWinHttp::ReceiveResponse(std::string& reply) {
     if (!FServerAuthDone && !FOptions.HttpUser.empty()) {
       FServerAuthDone = true;
       DWORD offered = 0, first = 0, target = 0;
-      if (WinHttpQueryAuthSchemes(FRequest.Get(), &offered, &first, &target)) {
+      if (WinHttpQueryAuthSchemes(request, &offered, &first, &target)) {
         FServerAuthScheme = ChosenScheme(offered);
         FRetrySend = FServerAuthScheme != 0 && ApplyServerCredentials();
       }
@@ -300,7 +335,7 @@ bool TWinHttp::ReceiveResponse(std::string& reply) {
     SetLastErrorText(u"The server asks for an account (401).");
   } else {
     std::wstring statusText;
-    HttpHeaderText(FRequest.Get(), WINHTTP_QUERY_STATUS_TEXT, statusText);
+    HttpHeaderText(request, WINHTTP_QUERY_STATUS_TEXT, statusText);
     const std::string number = std::to_string(FLastStatus);
     std::u16string text(number.begin(), number.end());
     if (!statusText.empty()) text += u" " + std::u16string(statusText.begin(), statusText.end());
@@ -308,7 +343,9 @@ bool TWinHttp::ReceiveResponse(std::string& reply) {
   }
   if (!ok) return false;
   bool tooLong = false;
-  if (!ReadHttpBody(FRequest.Get(), [&reply, &tooLong](std::string_view piece) {
+  if (!ReadHttpBody(request, [this, &reply, &tooLong](std::string_view piece) {
+        // A server that answers a byte at a time stops here once the request is over.
+        if (FDeadline && FDeadline->Over()) return false;
         tooLong = reply.size() + piece.size() > kMostReplyBytes;
         if (!tooLong) reply.append(piece);
         return !tooLong;

@@ -2,21 +2,25 @@
 // The crash reporter's HTTP client over WinHTTP: one object serves one upload (to a web
 // script or a bug tracker) through one session and connection; each request replaces the
 // previous one. It answers a server's authentication challenge once with the configured
-// HTTP account, never follows a redirect (a redirect counts as an answer, its address is
-// only recorded), checks certificates and speaks TLS 1.2 or newer. Every step of a
-// request has a time-out, so a server that takes the connection and never answers fails
-// the upload instead of holding the send (and the program's end) for good.
+// HTTP account, never follows a redirect (a redirect counts as an answer; its address is
+// kept when well-formed, for the caller that may show it in the user's browser), checks
+// certificates and speaks TLS 1.2 or newer. Every step of a request has a time-out, and
+// the whole request, from its connect to its last byte, an end (request_deadline.h), so
+// a server that never answers or answers a byte at a time fails the upload instead of
+// holding the send (and the program's end) for good; the send's cancel ends it too.
 
 #include <windows.h>
 #include <winhttp.h>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/win/internet_handles.h"
+#include "crash/delivery/win/request_deadline.h"
 #include "crash/progress/win/progress_alert.h"
 
 namespace palvetta {
@@ -51,7 +55,8 @@ class TWinHttp {
   TWinHttp(const TWinHttp&) = delete;
   TWinHttp& operator=(const TWinHttp&) = delete;
 
-  // The steps of a request; each false on failure, with the last error set.
+  // The steps of a request; each false on failure, with the last error set. A request's
+  // end starts with OpenRequest.
   bool Connect();
   bool OpenRequest(std::u16string_view url, const wchar_t* verb);
   bool AddHeader(std::string_view header);
@@ -61,7 +66,7 @@ class TWinHttp {
   // The file from its start, raw in pieces of 2048 bytes or as Base64 of 1536-byte
   // pieces; the progress moves with it.
   bool SendFile(HANDLE file, uint64_t size, bool base64);
-  // True for 200 and a redirect (its http(s) address recorded); the whole body goes
+  // True for 200 and a redirect (its address kept when well-formed); the whole body goes
   // into reply. A 401 is answered once (RetrySend tells that the request should go
   // again), and so is a request WinHTTP asks to resend.
   bool ReceiveResponse(std::string& reply);
@@ -90,7 +95,8 @@ class TWinHttp {
   uint32_t LastErrorNo() const { return FLastErrorNo; }
   const std::u16string& LastErrorText() const { return FLastErrorText; }
   void SetLastErrorText(std::u16string_view text);
-  // The address of the last redirect answered; empty when none or not http(s).
+  // The address of the last redirect answered; empty when none or not a well-formed web
+  // address.
   const std::u16string& RedirectLocation() const { return FRedirectLocation; }
   int LastStatus() const { return FLastStatus; }
 
@@ -99,6 +105,13 @@ class TWinHttp {
   bool SetSecureProtocols();
   bool FindProxy();
   bool ApplyServerCredentials();
+  // The current request, null once its end interrupted it: a closed handle's value may
+  // already name another object.
+  HINTERNET Request();
+  // On the deadline's pool thread: the request's calls fail at once (short time-outs for
+  // a WinHTTP that waits for its next byte before it sees the handle closed).
+  void InterruptRequest() noexcept;
+  void EndRequest();
 
   TWinHttpOptions FOptions;
   ISWSettings& FSettings;
@@ -109,7 +122,9 @@ class TWinHttp {
   bool FAddressValid = true;
   TScopedInternet FSession;
   TScopedInternet FConnect;
-  TScopedInternet FRequest;
+  std::mutex FRequestLock;
+  TScopedInternet FRequest;  // under FRequestLock
+  std::unique_ptr<TRequestDeadline> FDeadline;
   uint32_t FLastErrorNo = 0;
   std::u16string FLastErrorText;
   bool FProxyDone = false;

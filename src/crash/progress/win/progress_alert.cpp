@@ -75,6 +75,7 @@ TIProgressAlert::~TIProgressAlert() {
     if (FMainWnd) SetWindowLongPtrW(FMainWnd, GWLP_USERDATA, 0);
   }
   if (FPosEvent) CloseHandle(FPosEvent);
+  if (FCancel) CloseHandle(FCancel);
   if (FTmpDC) {
     if (FOldFont) SelectObject(FTmpDC, FOldFont);
     DeleteDC(FTmpDC);
@@ -256,8 +257,10 @@ bool TIProgressAlert::Show(HWND parent, bool activate) {
   if (!RegisterWindowClass(instance, &WindowProc)) return false;
   if (parent) EnableWindow(parent, FALSE);
   FClosing = false;
-  const HWND window = CreateWindowExW(kWindowExStyle, kWindowClass, WidePtr(title), kWindowStyle, 0, 0, 100, 100,
-                                      parent, nullptr, instance, this);
+  // A window the user may cancel has its close box.
+  const DWORD style = kWindowStyle | (FCancel ? WS_SYSMENU : 0);
+  const HWND window = CreateWindowExW(kWindowExStyle, kWindowClass, WidePtr(title), style, 0, 0, 100, 100, parent,
+                                      nullptr, instance, this);
   if (!window) {
     if (parent) EnableWindow(parent, TRUE);
     return false;
@@ -369,6 +372,16 @@ void TIProgressAlert::Close() {
   }
 }
 
+void TIProgressAlert::AllowCancel() {
+  if (!FCancel) FCancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
+
+bool TIProgressAlert::Cancelled() const { return FCancel && WaitForSingleObject(FCancel, 0) == WAIT_OBJECT_0; }
+
+void TIProgressAlert::UserCancel() {
+  if (FCancel) SetEvent(FCancel);
+}
+
 void TIProgressAlert::CloseOnOwnThread(HWND window) {
   // The parent is enabled before the window goes, so that the activation returns to it.
   GiveParentBack();
@@ -417,12 +430,25 @@ LRESULT TIProgressAlert::Handle(HWND window, UINT message, WPARAM wParam, LPARAM
       DrawBitmap(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_SYSCOMMAND:
-      // The user cannot close it: only its owner can, through Close.
-      if ((wParam & 0xFFF0) == SC_CLOSE && !FClosing) return 0;
+      // The user cannot close it, only cancel the work: its owner closes it, through Close.
+      if ((wParam & 0xFFF0) == SC_CLOSE && !FClosing) {
+        UserCancel();
+        return 0;
+      }
       break;
     case WM_CLOSE:
-      if (FClosing) CloseOnOwnThread(window);
+      if (FClosing) {
+        CloseOnOwnThread(window);
+      } else {
+        UserCancel();
+      }
       return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) {
+        UserCancel();
+        return 0;
+      }
+      break;
     case kRefreshMessage:
       Refresh();
       return 0;

@@ -6,7 +6,9 @@
 //
 // Any thread may call any operation. The window belongs to the thread that showed it:
 // another thread's updates are posted to it, and its closing goes there as the system's
-// Close command. Windows shown without the focus stack up in the screen's bottom right
+// Close command. A window that allows a cancel takes the user's closing (its close box,
+// Alt+F4, Esc, WM_CLOSE) as the cancel and stays until its owner closes it; any other
+// cannot be closed by the user. Windows shown without the focus stack up in the screen's bottom right
 // corner, each in a slot of its own that the session's processes share through named
 // events ("swProgressAlertPos" and the slot's digit), so that none covers another.
 
@@ -55,6 +57,12 @@ class TIProgressAlert {
   bool Show(HWND parent, bool activate);
   // Removes the window, from any thread, and enables and activates the parent again.
   void Close();
+  // Before Show: the user may cancel the work the window follows.
+  void AllowCancel();
+  // Set (manual reset) once the user cancelled; null when no cancel is allowed. Valid
+  // while the object lives.
+  HANDLE CancelEvent() const { return FCancel; }
+  bool Cancelled() const;
 
   // The window while it is shown, else null; the corner slot it took (-1: none yet).
   HWND Window();
@@ -71,6 +79,8 @@ class TIProgressAlert {
   void CreateControls(HWND window, HINSTANCE instance, const TProgressLayout& layout);
   void Place(HWND window, const TProgressLayout& layout, bool activate);
   void CloseOnOwnThread(HWND window);
+  // The user's closing: the cancel when allowed, else nothing.
+  void UserCancel();
   void GiveParentBack();
   int TakeScreenSlot();
   void DrawBitmap(const DRAWITEMSTRUCT& item);
@@ -96,6 +106,7 @@ class TIProgressAlert {
   std::u16string FBmpName;
   std::vector<uint8_t> FBitmapPixels;
   HANDLE FPosEvent = nullptr;
+  HANDLE FCancel = nullptr;
   int FSlot = -1;
 };
 

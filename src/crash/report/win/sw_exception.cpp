@@ -95,11 +95,12 @@ void TISWException::SetSendThread(HANDLE thread) noexcept {
   if (const HANDLE earlier = FSendThread.exchange(thread)) CloseHandle(earlier);
 }
 
-void TISWException::WaitForSendThread() noexcept {
+bool TISWException::WaitForSendThread(DWORD mostMs) noexcept {
   const HANDLE send = FSendThread.exchange(nullptr);
-  if (!send) return;
-  WaitForSingleObject(send, INFINITE);
+  if (!send) return true;
+  const bool ended = WaitForSingleObject(send, mostMs) == WAIT_OBJECT_0;
   CloseHandle(send);
+  return ended;
 }
 
 std::shared_ptr<TISWException> CreateSWException(const TExceptionFacts& facts,

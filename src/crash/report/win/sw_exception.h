@@ -241,8 +241,9 @@ class TISWException final : public TISWSettings,
   // the handle an earlier send left, and waited for before the process ends (the send
   // still reads the report's temporary files and may show the mail program).
   void SetSendThread(HANDLE thread) noexcept;
-  // Waits without limit for that thread, if any, and closes its handle.
-  void WaitForSendThread() noexcept;
+  // Waits at most mostMs for that thread, if any, and closes its handle; false when the
+  // send was still running (it then counts as not sent).
+  bool WaitForSendThread(DWORD mostMs) noexcept;
   // Asked by a completion step between pieces of work.
   bool CompletionAborted() const noexcept { return FAbortCompleteThread.load(); }
   const std::atomic<bool>* AbortFlag() const noexcept { return &FAbortCompleteThread; }

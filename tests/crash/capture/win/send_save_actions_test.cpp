@@ -3,13 +3,17 @@
 // before the process ends, the bug-report file goes only once the send succeeded, and
 // the save writes the file the user picks in the save dialog, and tells where the report
 // went when that file cannot be written. A report only handed to a mail link is saved
-// like an unsent one, and a report no file takes is told of.
+// like an unsent one, and a report no file takes is told of. A send the user cancels in
+// its progress window stays unsent and is saved.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -18,13 +22,16 @@
 #include "crash/capture/win/exception_presenter.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/delivery/transport_order.h"
+#include "crash/delivery/win/background_sends.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/report_save.h"
+#include "crash/delivery/win/win_http.h"
 #include "crash/process/win/folders.h"
 #include "crash/report/win/short_report_exception.h"
 #include "support/file_dialog_driver.h"
 #include "support/message_box_watch.h"
 #include "support/temp_folder.h"
+#include "support/ui_test_support.h"
 
 namespace palvetta {
 namespace {
@@ -39,6 +46,57 @@ std::u16string Text(const fs::path& path) {
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A server on 127.0.0.1 that takes connections and their requests and never answers.
+class TSilentServer {
+ public:
+  TSilentServer() {
+    WSADATA data;
+    FStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    FListener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof(address);
+    if (bind(FListener, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &size) == 0 && listen(FListener, 16) == 0) {
+      FPort = ntohs(address.sin_port);
+    }
+  }
+  ~TSilentServer() {
+    closesocket(FListener);
+    if (FStarted) WSACleanup();
+  }
+  TSilentServer(const TSilentServer&) = delete;
+  TSilentServer& operator=(const TSilentServer&) = delete;
+  int Port() const { return FPort; }
+
+ private:
+  bool FStarted = false;
+  SOCKET FListener = INVALID_SOCKET;
+  int FPort = 0;
+};
+
+// The progress window of a send, once it shows; null after ten seconds without.
+HWND SendProgressWindow() {
+  for (int wait = 0; wait < 1000; ++wait) {
+    const HWND window = FindWindowW(L"prgrAlertWndClass", nullptr);
+    if (window && IsWindowVisible(window)) return window;
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+// Brings the window to the front as a user's click would, and waits until it has the
+// keyboard.
+bool Activate(HWND window) {
+  for (int wait = 0; wait < 500; ++wait) {
+    if (GetForegroundWindow() == window) return true;
+    SetForegroundWindow(window);
+    Sleep(10);
+  }
+  return false;
 }
 
 class SendSaveActions : public testing::Test {
@@ -103,6 +161,88 @@ TEST_F(SendSaveActions, ABackgroundSendIsKeptByTheExceptionAndWaitedForBeforeThe
   // The file went once the send had succeeded, not before.
   EXPECT_TRUE(fileWhileSending);
   EXPECT_FALSE(fs::exists(FBugReportFile));
+}
+
+TEST_F(SendSaveActions, ASendCancelledInItsProgressWindowStaysUnsentAndIsSaved) {
+  TSilentServer server;
+  ASSERT_NE(server.Port(), 0);
+  SetHttpProxyDiscovery(false);
+  // Far longer than a cancel may take.
+  SetHttpTimeout(60000);
+  const struct {
+    const char* Name;
+    std::function<void(HWND)> Cancel;
+  } ways[] = {
+      {"Esc", [](HWND) { TypeKey(VK_ESCAPE); }},
+      {"Alt+F4", [](HWND) { TypeKey(VK_F4, {VK_MENU}); }},
+      {"WM_CLOSE", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
+  };
+  // Told from the send's thread, which a failed cancel leaves running past the case.
+  const auto mailProgramAsked = std::make_shared<std::atomic<bool>>(false);
+  TMailProgram program;
+  program.Mapi = [mailProgramAsked](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                                    const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
+    *mailProgramAsked = true;
+    return static_cast<int>(srSent);
+  };
+  SetMailProgram(program);
+  for (const auto& way : ways) {
+    std::ofstream(FBugReportFile, std::ios::binary | std::ios::trunc) << "date/time : earlier\r\n\r\n";
+    const std::shared_ptr<TISWException> exception = ShortReportException(FObject);
+    exception->SetBugReportFile(Text(FBugReportFile));
+    exception->SetAutoSave(true);
+    exception->SetUploadToCustomScript(true);
+    exception->SetHttpServer("http://127.0.0.1:" + std::to_string(server.Port()) + "/upload");
+    ASSERT_TRUE(exception->GetSendInBackground());
+    exception->SendBugReport(nullptr);
+    const HWND window = SendProgressWindow();
+    ASSERT_NE(window, nullptr) << way.Name;
+    ASSERT_TRUE(Activate(window)) << way.Name;
+    way.Cancel(window);
+    const ULONGLONG start = GetTickCount64();
+    FinishPendingWork(exception, true);
+    // The send ended at the cancel, not at the upload's time-out or the end's wait.
+    EXPECT_LT(GetTickCount64() - start, 10000u) << way.Name;
+    EXPECT_FALSE(*mailProgramAsked) << way.Name;
+    EXPECT_FALSE(exception->GetMailWasSent()) << way.Name;
+    EXPECT_EQ(FileBytes(FBugReportFile),
+              "date/time : earlier\r\n\r\n" + Utf16ToUtf8(exception->GetBugReport_()) + "\r\n\r\n")
+        << way.Name;
+  }
+  SetHttpTimeout(kHttpTimeoutMs);
+}
+
+TEST_F(SendSaveActions, TheEndWaitsForAHeldSendOnlySoLongAndSavesItsReportMeanwhile) {
+  SetBackgroundSendWait(500);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> sending{false};
+  TMailProgram program;
+  program.Mapi = [&](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
+                     const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
+    sending = true;
+    WaitForSingleObject(release, 30000);
+    return static_cast<int>(srSent);
+  };
+  SetMailProgram(program);
+  FException->SetAutoSave(true);
+  FException->SendBugReport(nullptr);
+  for (int wait = 0; wait < 3000 && !sending; ++wait) Sleep(10);
+  ASSERT_TRUE(sending);
+
+  ULONGLONG start = GetTickCount64();
+  FinishPendingWork(FException, true);
+  EXPECT_LT(GetTickCount64() - start, 10000u) << "the exception's wait";
+  // Not sent when the end came: saved.
+  EXPECT_EQ(FileBytes(FBugReportFile),
+            "date/time : earlier\r\n\r\n" + Utf16ToUtf8(FException->GetBugReport_()) + "\r\n\r\n");
+  start = GetTickCount64();
+  EXPECT_FALSE(WaitForBackgroundSends());
+  EXPECT_LT(GetTickCount64() - start, 10000u) << "the program's wait";
+
+  SetBackgroundSendWait(kBackgroundSendWaitMs);
+  SetEvent(release);
+  EXPECT_TRUE(WaitForBackgroundSends());
+  CloseHandle(release);
 }
 
 TEST_F(SendSaveActions, AFailedSendLeavesTheBugReportFileAndTheExceptionUnsent) {

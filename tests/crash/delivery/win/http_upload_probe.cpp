@@ -6,12 +6,13 @@
 //   send: the report file's text (key Report) is sent as a crash would send it, with
 //         the settings of the other keys (their keys in the settings resource; "1" for
 //         on) and only the upload switched on among the transports; "attach" adds an
-//         attachment "path>send-as>zip>field"; "TimeoutMs" the HTTP time-out; "Mapi"
-//         "1" a recording mail program after the upload that takes the report; "Shown"
-//         "1" a send that is not hidden. The browser is a recorder.
+//         attachment "path>send-as>zip>field"; "TimeoutMs" the HTTP time-out; "DeadlineMs"
+//         the end of each request; "Mapi" "1" a recording mail program after the upload
+//         that takes the report; "Shown" "1" a send that is not hidden. The browser is a
+//         recorder.
 // Prints "result=", for post "status=", "redirect=" and "error=", for send "mapi=" (1
-// when the mail program got the report), "browser=" (each address opened) and "ms=" (the
-// send's time), one per line.
+// when the mail program got the report), "mapiMs=" (when it got it, from the send's
+// start), "browser=" (each address opened) and "ms=" (the send's time), one per line.
 // Exit code 0 when it ran, 2 on bad arguments.
 #include <windows.h>
 
@@ -26,6 +27,7 @@
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/redirect_browser.h"
+#include "crash/delivery/win/request_deadline.h"
 #include "crash/delivery/win/send_report.h"
 #include "crash/delivery/win/win_http.h"
 #include "crash/lists/sw_attachments.h"
@@ -96,17 +98,20 @@ int Send(const TCase& values) {
   std::u16string report;
   bool hidden = true;
   bool mapiTook = false;
+  ULONGLONG mapiAt = 0;
   for (const auto& [key, value] : values) {
     const bool on = value == u"1";
     if (key == "Report") report = value;
     else if (key == "TimeoutMs") SetHttpTimeout(std::stoi(Utf16ToUtf8(value)));
+    else if (key == "DeadlineMs") SetRequestDeadline(static_cast<DWORD>(std::stoul(Utf16ToUtf8(value))));
     else if (key == "Shown") hidden = !on;
     else if (key == "Mapi") {
       settings->SetMailViaMapi(on);
       TMailProgram program;
-      program.Mapi = [&mapiTook](const std::u16string&, const std::u16string&, const std::u16string&, bool, HWND,
-                                 const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
+      program.Mapi = [&mapiTook, &mapiAt](const std::u16string&, const std::u16string&, const std::u16string&, bool,
+                                          HWND, const std::vector<std::u16string>&, const std::vector<std::u16string>&) {
         mapiTook = true;
+        mapiAt = GetTickCount64();
         return static_cast<int>(srSent);
       };
       SetMailProgram(program);
@@ -146,9 +151,10 @@ int Send(const TCase& values) {
     }
   }
   SetBrowserOpener([](const std::u16string& address) { PrintLine("browser", address); });
-  const ULONGLONG start = GetTickCount64();
+  const ULONGLONG sendStart = GetTickCount64();
   const int result = SendReport(report, nullptr, nullptr, nullptr, false, settings, false, hidden);
-  PrintLine("ms", Utf8ToUtf16(std::to_string(GetTickCount64() - start)));
+  PrintLine("ms", Utf8ToUtf16(std::to_string(GetTickCount64() - sendStart)));
+  if (mapiTook) PrintLine("mapiMs", Utf8ToUtf16(std::to_string(mapiAt - sendStart)));
   PrintLine("result", Utf8ToUtf16(std::to_string(result)));
   PrintLine("mapi", mapiTook ? u"1" : u"0");
   return 0;

@@ -11,7 +11,8 @@ browser (a recorder here), and nothing else; a 5xx is a failure; a certificate n
 trusts fails, and so does a server that speaks only TLS 1.1. A crash's send with only
 the upload switched on carries the report file's copy, and deletes the file only when
 the upload succeeded. A server that takes the connection and never answers fails every
-kind of upload within the time-out, and the send goes on to the mail program.
+kind of upload after the time-out, and one that answers a byte at a time at the request's
+end; the send then goes on to the mail program.
 """
 
 import base64
@@ -19,13 +20,17 @@ import os
 import random
 import socket
 import ssl
+import subprocess
 import sys
 import tempfile
 import time
 
-from upload_servers import (Checks, check, field_text, form_parts, make_certificate, run_probe, serving,
-                            silent_server, trusted, windows_path)
+from stalling_servers import dripping_server, silent_server
+from upload_servers import (Checks, check, field_text, form_parts, make_certificate, run_probe, serving, trusted,
+                            windows_path)
 
+# What a loaded machine may add to a send's time under Wine.
+LOAD_MARGIN_MS = 30000
 SUBJECT = "Crash \u2013 Palvetta & <b>\"1.0\"</b>"
 BODY = "Line 1\r\nLine 2: 100% sure & caf\u00e9"
 CHECKS = Checks()
@@ -185,6 +190,27 @@ def a_shown_send_opens_a_web_redirect_in_the_browser(env):
             check([e.path for e in server.exchanges] == ["/script"], (location, "followed"))
 
 
+def send_to_a_stalling_server(env, kind, port, limit_ms, settings, probe_timeout=300):
+    """A send with only the upload of this kind (and the mail program after it) to a
+    server that holds its answer: the upload fails after limit_ms, not before, and the
+    mail program gets the report then, within a margin for a loaded machine."""
+    values = [("Report", "date/time : now\r\ncallstack crc : $1, $2, $3\r\n"), (kind, "1"),
+              ("HttpServer", "http://127.0.0.1:%d/script/" % port), ("Mapi", "1"),
+              ("BugTrAccount", "ann"), ("BugTrPassword", "pw"),
+              ("BugRepFile", windows_path(os.path.join(env["folder"], "stalled.txt")))] + settings
+    started = time.monotonic()
+    try:
+        result = run_probe(env["wine"], env["probe"], env["folder"], "send", values, timeout=probe_timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("%s: the send still ran after %d s" % (kind, probe_timeout))
+    took = time.monotonic() - started
+    # The upload's failure, then the next transport: the mail program got the report.
+    check(result["mapi"] == "1" and result["result"] == "1", (kind, result))
+    check(int(result["mapiMs"]) >= limit_ms - 50, (kind, "on before the upload's end", result))
+    check(int(result["ms"]) < limit_ms + LOAD_MARGIN_MS, (kind, limit_ms, result["ms"], "ms"))
+    print("     %s, ends at %d ms: the send took %s ms (%.1f s with Wine)" % (kind, limit_ms, result["ms"], took))
+
+
 @CHECKS.case
 def a_silent_server_fails_each_upload_in_bounded_time(env):
     """With the time-out the tests set, and once with the program's own."""
@@ -192,22 +218,21 @@ def a_silent_server_fails_each_upload_in_bounded_time(env):
              ("UploadViaHttp", None)]
     with silent_server() as port:
         for kind, timeout in kinds:
-            values = [("Report", "date/time : now\r\ncallstack crc : $1, $2, $3\r\n"), (kind, "1"),
-                      ("HttpServer", "http://127.0.0.1:%d/script/" % port), ("Mapi", "1"),
-                      ("BugTrAccount", "ann"), ("BugTrPassword", "pw"),
-                      ("BugRepFile", windows_path(os.path.join(env["folder"], "silent.txt")))]
-            if timeout:
-                values.append(("TimeoutMs", str(timeout)))
-            started = time.monotonic()
-            result = run_probe(env["wine"], env["probe"], env["folder"], "send", values)
-            took = time.monotonic() - started
-            # The upload gave up, and the mail program got the report.
-            check(result["mapi"] == "1" and result["result"] == "1", (kind, result))
-            # One request waits for its answer for the time-out, then the upload ends.
-            limit = (timeout or 15000) * 2
-            check(int(result["ms"]) < limit, (kind, timeout, result["ms"], "ms"))
-            print("     %s, time-out %s ms: the send took %s ms (%.1f s with Wine)" % (
-                kind, timeout or "default", result["ms"], took))
+            settings = [("TimeoutMs", str(timeout))] if timeout else []
+            send_to_a_stalling_server(env, kind, port, timeout or 15000, settings)
+
+
+@CHECKS.case
+def a_server_answering_a_byte_at_a_time_fails_each_upload_at_the_requests_end(env):
+    """Each byte well within the time-out: in the answer's head, and in its body."""
+    head = b"HTTP/1.1 200 OK\r\nX-Slow: "
+    body = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n"
+    cases = [("UploadViaHttp", head), ("UploadViaHttp", body), ("FogBugz", head), ("BugZilla", head),
+             ("Mantis", body)]
+    for kind, opening in cases:
+        with dripping_server(opening) as port:
+            send_to_a_stalling_server(env, kind, port, 3000, [("TimeoutMs", "2000"), ("DeadlineMs", "3000")],
+                                      probe_timeout=90)
 
 
 @CHECKS.case

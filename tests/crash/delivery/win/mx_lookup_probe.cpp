@@ -1,7 +1,8 @@
 // Looks up the mail exchangers of each address given, through the DNS servers given, and
 // prints one line per address: "address|exchanger exchanger ...|milliseconds".
 // mx_lookup_probe PORT REPLY_WAIT_MS SERVERS ROOT_SERVERS ADDRESS...
-// SERVERS and ROOT_SERVERS are lists separated by ",", "-" for none.
+// SERVERS and ROOT_SERVERS are lists separated by ",", "-" for none. The environment's
+// LOOKUP_DEADLINE_MS, when set, is the end of each lookup.
 
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "crash/delivery/win/mx_lookup.h"
+#include "crash/delivery/win/request_deadline.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
   if (argc < 6) {
     std::fputs("usage: mx_lookup_probe PORT REPLY_WAIT_MS SERVERS ROOT_SERVERS ADDRESS...\n", stderr);
     return 2;
+  }
+  if (const char* deadline = std::getenv("LOOKUP_DEADLINE_MS")) {
+    palvetta::SetRequestDeadline(static_cast<DWORD>(std::atoi(deadline)));
   }
   palvetta::TDnsNetwork network;
   network.Port = static_cast<uint16_t>(std::atoi(argv[1]));

@@ -7,7 +7,8 @@ PROBE (mx_lookup_probe.exe) runs under WINE and asks dnsmasq, which holds an MX 
 pointing at localhost, and a scripted server (dnslib) whose reply depends on the domain
 asked: good replies, error codes, broken messages, and datagrams that are not the reply
 to the query. Every lookup ends with the right exchangers or with none, never a crash,
-and a reply that never comes costs one short reply wait.
+a reply that never comes costs one short reply wait, and a server that answers each
+question just within the reply wait, without end, is left at the lookup's end.
 """
 
 import os
@@ -16,6 +17,7 @@ import struct
 import subprocess
 import sys
 import threading
+import time
 import unittest
 
 from dnslib import CNAME, DNSRecord, MX, NS, QTYPE, RCODE, RR
@@ -27,10 +29,11 @@ WAIT_MS = 1500
 WINE = PROBE = None
 
 
-def lookup(port, addresses, servers="127.0.0.1", roots="-"):
+def lookup(port, addresses, servers="127.0.0.1", roots="-", wait_ms=WAIT_MS, deadline_ms=None):
     """{address: ([exchangers], milliseconds)} as the probe found them."""
-    result = subprocess.run([WINE, PROBE, str(port), str(WAIT_MS), servers, roots, *addresses],
-                            capture_output=True, text=True, timeout=120)
+    env = dict(os.environ, LOOKUP_DEADLINE_MS=str(deadline_ms)) if deadline_ms else None
+    result = subprocess.run([WINE, PROBE, str(port), str(wait_ms), servers, roots, *addresses],
+                            capture_output=True, text=True, timeout=120, env=env)
     if result.returncode != 0:
         raise AssertionError(f"probe ended with {result.returncode}: {result.stderr}")
     found = {}
@@ -68,6 +71,7 @@ class ScriptedServer:
         self.questions = []
         self.ids = []
         self.referrals = 0
+        self.slow_answer = 2.0  # seconds before each answer about "slow" names
         self.running = True
         self.thread = threading.Thread(target=self.serve, daemon=True)
         self.thread.start()
@@ -118,6 +122,11 @@ class ScriptedServer:
                 replies.append((sender, bad.pack()))
             return replies
 
+        if kind == "NS" and first == "slow":
+            # Always one more referral to this server, each just within the reply wait.
+            time.sleep(self.slow_answer)
+            reply.add_auth(RR(name, QTYPE.NS, rdata=NS("127.0.0.1"), ttl=60))
+            return [(ours, reply.pack())]
         if kind == "NS" and first == "walk":
             # A referral to this server, then its answer: this server is the domain's.
             self.referrals += 1
@@ -205,6 +214,17 @@ class ScriptedServerTest(unittest.TestCase):
         found = lookup(self.server.port, ["ann@walk.test"], servers="-", roots="127.0.0.1")
         self.assertEqual(found["ann@walk.test"][0][0], "a.walk.test")
         self.assertEqual(self.server.questions, ["NS walk.test", "NS walk.test", "MX walk.test"])
+
+    def test_a_walk_of_slow_answers_ends_at_the_lookups_end(self):
+        deadline_ms, wait_ms = 3000, 3000
+        found = lookup(self.server.port, ["ann@slow.test"], servers="-", roots="127.0.0.1", wait_ms=wait_ms,
+                       deadline_ms=deadline_ms)
+        exchangers, milliseconds = found["ann@slow.test"]
+        self.assertEqual(exchangers, [])
+        # Past its end only by what a loaded machine adds; the walk itself would go on for
+        # all its referrals, a slow answer each.
+        self.assertGreaterEqual(milliseconds, deadline_ms - 50)
+        self.assertLess(milliseconds, deadline_ms + 10000)
 
     def test_a_root_without_referral_ends_the_walk(self):
         found = lookup(self.server.port, ["ann@nowhere.test"], servers="-", roots="127.0.0.1")

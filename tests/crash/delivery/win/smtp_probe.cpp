@@ -8,7 +8,7 @@
 // address is "localhost"); for report: bugreport (the bug-report file), dns (the port of
 // a DNS server on 127.0.0.1: direct delivery on port to the exchangers it names, in place
 // of the SMTP client), expected (where the report file's bytes the attachment must carry
-// are written).
+// are written); for both: deadline (the end of a session, in milliseconds).
 // Exit code: 0 sent by SMTP, 3 not sent, 4 not sent after the mail program was asked,
 // 2 bad arguments.
 #include <windows.h>
@@ -24,6 +24,7 @@
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/mx_lookup.h"
+#include "crash/delivery/win/request_deadline.h"
 #include "crash/delivery/win/send_report.h"
 #include "crash/delivery/win/smtp_send.h"
 #include "crash/settings/win/module_settings.h"
@@ -145,7 +146,9 @@ int Report(const TFields& fields) {
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return kBadArguments;
   const std::wstring command = argv[1];
-  if (command == L"send") return Send(ReadFields(argv[2]));
-  if (command == L"report") return Report(ReadFields(argv[2]));
+  const TFields fields = ReadFields(argv[2]);
+  if (const int deadline = fields.Number("deadline")) SetRequestDeadline(static_cast<DWORD>(deadline));
+  if (command == L"send") return Send(fields);
+  if (command == L"report") return Report(fields);
   return kBadArguments;
 }

@@ -9,7 +9,8 @@ user's root store by TRUST_TOOL, one never trusted) and a server that drops the 
 DATA are made here. Each mail that arrives is parsed by Python's email package: header
 texts, body and attachments must be what was sent, and no line may exceed 998 octets.
 Reports also go straight to the mail exchangers that a dnsmasq started here names. A
-server that stops reading inside DATA fails the send within the time-out.
+server that stops reading inside DATA fails the send within the time-out, and one that
+answers a byte at a time at the session's end.
 """
 
 import asyncio
@@ -29,6 +30,7 @@ import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
 from mail_servers import Dnsmasq, Recorder, start_smtp as start  # noqa: E402
+from stalling_servers import dripping_server  # noqa: E402
 
 SENT, NOT_SENT, ON_TO_MAIL_PROGRAM = 0, 3, 4
 USER, PASSWORD = "ann", "s\u00e9cret"
@@ -213,6 +215,27 @@ def check_server_that_stops_reading(wine, probe, folder, failures):
         server.stop()
 
 
+def check_server_answering_a_byte_at_a_time(wine, probe, folder, failures):
+    """Each byte well within the time-out, in the greeting or in the answer to EHLO: the
+    send fails at the session's end."""
+    deadline_ms, load_margin_ms = 3000, 30000
+    for what, opening in (("greeting", b"220-"), ("answer to EHLO", b"220 drip ESMTP\r\n250-")):
+        with dripping_server(opening) as port:
+            fields_file = os.path.join(folder, "dripping.bin")
+            write_fields(fields_file, [("server", "127.0.0.1"), ("port", str(port)), ("deadline", str(deadline_ms)),
+                                       ("sender", "reporter@example.org"), ("recipients", "bugs@example.org"),
+                                       ("subject", "slow"), ("body", "text")])
+            started = time.monotonic()
+            try:
+                code = subprocess.run([wine, probe, "send", windows_path(fields_file)], timeout=90).returncode
+            except subprocess.TimeoutExpired:
+                failures.append("a server dripping its %s holds the send" % what)
+                continue
+            took = (time.monotonic() - started) * 1000
+            if code != NOT_SENT or not deadline_ms <= took < deadline_ms + load_margin_ms:
+                failures.append("a server dripping its %s: exit code %d after %.0f ms" % (what, code, took))
+
+
 def main():
     wine, probe, trust_tool = sys.argv[1:4]
     # aiosmtpd warns of AUTH without STARTTLS, which the implicit-TLS servers need.
@@ -366,6 +389,7 @@ def main():
                         failures.append("%s: recipients %r" % (case, envelope.rcpt_tos))
             check_direct_delivery(wine, probe, folder, failures)
             check_server_that_stops_reading(wine, probe, folder, failures)
+            check_server_answering_a_byte_at_a_time(wine, probe, folder, failures)
         finally:
             if run_probe(wine, trust_tool, "remove", windows_path(trusted_der)) != 0:
                 failures.append("the certificate could not be taken out of the root store")

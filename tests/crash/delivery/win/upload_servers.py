@@ -8,7 +8,6 @@ import email
 import email.policy
 import http.server
 import os
-import socket
 import ssl
 import subprocess
 import tempfile
@@ -82,32 +81,6 @@ def serving(answer, certificate=None, handler=RecordingHandler, tls_versions=Non
         server.server_close()
 
 
-@contextlib.contextmanager
-def silent_server():
-    """A server on a free port of 127.0.0.1 that takes every connection and its request
-    and never answers, until the block ends: its port."""
-    listener = socket.socket()
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(16)
-    held = []
-
-    def take():
-        while True:
-            try:
-                connection, _ = listener.accept()
-            except OSError:
-                return
-            held.append(connection)
-
-    threading.Thread(target=take, daemon=True).start()
-    try:
-        yield listener.getsockname()[1]
-    finally:
-        listener.close()
-        for connection in held:
-            connection.close()
-
-
 def make_certificate(folder, name):
     """A self-signed certificate for localhost and 127.0.0.1: (certificate, key)."""
     certificate = os.path.join(folder, name + ".pem")
@@ -130,12 +103,12 @@ def trusted(wine, tool, certificate):
         subprocess.run([wine, tool, "remove", windows_path(certificate)], timeout=120)
 
 
-def run_probe(wine, probe, folder, mode, values):
+def run_probe(wine, probe, folder, mode, values, timeout=300):
     """Runs the probe with the case's keys and values; its printed keys as a dict."""
     case = os.path.join(folder, "case.bin")
     with open(case, "wb") as f:
         f.write(b"\0".join(part.encode("utf-8") for pair in values for part in pair))
-    done = subprocess.run([wine, probe, mode, windows_path(case)], capture_output=True, timeout=300)
+    done = subprocess.run([wine, probe, mode, windows_path(case)], capture_output=True, timeout=timeout)
     if done.returncode != 0:
         raise RuntimeError("probe exit code %d: %r" % (done.returncode, done.stderr[-2000:]))
     result = {}
