@@ -42,22 +42,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool DispatchPending() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return true;
-}
-
 // Dispatches this thread's messages until the condition holds; false when it did not
 // within the time.
 bool PumpUntil(const std::function<bool()>& condition, int seconds = 10) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
   while (!condition()) {
     if (GetTickCount64() > end) return false;
-    DispatchPending();
+    DispatchThreadMessages();
     Sleep(5);
   }
   return true;
@@ -66,7 +57,7 @@ bool PumpUntil(const std::function<bool()>& condition, int seconds = 10) {
 // Dispatches this thread's messages for a while: what the input started has settled.
 void Settle() {
   for (int step = 0; step < 60; ++step) {
-    DispatchPending();
+    DispatchThreadMessages();
     Sleep(5);
   }
 }
@@ -85,13 +76,7 @@ HWND OwnWindowOfClass(const wchar_t* className) {
   return nullptr;
 }
 
-POINT Centre(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-void ClickOn(HWND control) { ClickAt(Centre(control)); }
+void ClickOn(HWND control) { ClickAt(CentreOf(control)); }
 
 bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
