@@ -34,9 +34,23 @@ DWORD WINAPI Rebuilder(void*) {
   return 0;
 }
 
-DWORD WINAPI Releaser(void*) {
-  ReleaseEmergencyReserve();
-  return 0;
+// The crashed thread that gives the reserve back. It exists before the rebuilder is
+// stopped, as a crashed thread does: making a thread needs memory for its stack, which
+// waits for the system's own lock that a thread stopped in VirtualAlloc may hold.
+struct TReleaser {
+  HANDLE Go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  HANDLE Done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  std::atomic<bool> Quit{false};
+};
+
+DWORD WINAPI Releaser(void* parameter) {
+  auto& releaser = *static_cast<TReleaser*>(parameter);
+  for (;;) {
+    WaitForSingleObject(releaser.Go, INFINITE);
+    if (releaser.Quit) return 0;
+    ReleaseEmergencyReserve();
+    SetEvent(releaser.Done);
+  }
 }
 
 // The rebuilding thread is stopped wherever it is, as the report of a crashed thread
@@ -46,6 +60,10 @@ DWORD WINAPI Releaser(void*) {
 TEST(EmergencyReserve, AReleaseNeverWaitsForAThreadThatIsChangingTheReserve) {
   constexpr DWORD kPromptMs = 10000;
   gStop = false;
+  TReleaser releaser;
+  ASSERT_TRUE(releaser.Go && releaser.Done);
+  HANDLE releaserThread = CreateThread(nullptr, 0, &Releaser, &releaser, 0, nullptr);
+  ASSERT_TRUE(releaserThread);
   HANDLE rebuilder = CreateThread(nullptr, 0, &Rebuilder, nullptr, 0, nullptr);
   ASSERT_TRUE(rebuilder);
   int stoppedInAChange = 0;
@@ -58,8 +76,8 @@ TEST(EmergencyReserve, AReleaseNeverWaitsForAThreadThatIsChangingTheReserve) {
     GetThreadContext(rebuilder, &context);
     const size_t before = EmergencyReserveBytes();
     const bool inAChange = before != 0 && before != kWholeReserve;
-    HANDLE releaser = CreateThread(nullptr, 0, &Releaser, nullptr, 0, nullptr);
-    const bool returned = WaitForSingleObject(releaser, kPromptMs) == WAIT_OBJECT_0;
+    SetEvent(releaser.Go);
+    const bool returned = WaitForSingleObject(releaser.Done, kPromptMs) == WAIT_OBJECT_0;
     EXPECT_TRUE(returned) << "round " << round << ": the release waited, " << before << " bytes held";
     if (inAChange) {
       ++stoppedInAChange;
@@ -68,13 +86,20 @@ TEST(EmergencyReserve, AReleaseNeverWaitsForAThreadThatIsChangingTheReserve) {
       }
     }
     ResumeThread(rebuilder);
-    WaitForSingleObject(releaser, INFINITE);
-    CloseHandle(releaser);
-    if (!returned) break;
+    if (!returned) {
+      WaitForSingleObject(releaser.Done, INFINITE);
+      break;
+    }
   }
   gStop = true;
   WaitForSingleObject(rebuilder, INFINITE);
   CloseHandle(rebuilder);
+  releaser.Quit = true;
+  SetEvent(releaser.Go);
+  WaitForSingleObject(releaserThread, INFINITE);
+  CloseHandle(releaserThread);
+  CloseHandle(releaser.Go);
+  CloseHandle(releaser.Done);
   ReleaseEmergencyReserve();
   EXPECT_GT(stoppedInAChange, 0) << "the rebuilder was never stopped in the middle of a change";
 }
