@@ -25,12 +25,6 @@ class TMouseWindow : public TOwnerWindow {
   }
 };
 
-bool DispatchAll() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  return true;
-}
-
 // The user moves the mouse by the distance, through the system's input.
 void MoveMouseBy(int dx, int dy) {
   INPUT input = {};
@@ -49,7 +43,7 @@ TEST(WaitCursorTest, AMouseMoveDuringTheWorkKeepsItAndTheCursorBeforeComesBack) 
   SetForegroundWindow(window.Handle());
   const POINT centre = window.Centre();
   SetCursorPos(centre.x, centre.y);
-  DispatchAll();
+  DispatchThreadMessages();
   const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
   const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
   SetCursor(arrow);
@@ -63,7 +57,7 @@ TEST(WaitCursorTest, AMouseMoveDuringTheWorkKeepsItAndTheCursorBeforeComesBack) 
     EXPECT_EQ(GetCursor(), wait) << "a nested one leaves the wait cursor up";
     const int before = window.Moves;
     MoveMouseBy(5, 5);
-    ASSERT_TRUE(PumpWith(DispatchAll, [&] { return window.Moves > before; })) << "the move never came";
+    ASSERT_TRUE(PumpWith(DispatchThreadMessages, [&] { return window.Moves > before; })) << "the move never came";
     EXPECT_EQ(GetCursor(), wait);
   }
   EXPECT_EQ(GetCursor(), arrow);
