@@ -101,6 +101,19 @@ def click(control):
     time.sleep(0.3)
 
 
+def click_into(child, page_number, page, control_id, tries=3, seconds=10):
+    """Clicks a field of an assistant page (page: its note, page_number: its number) and
+    waits until the field holds the keyboard focus, as a user waits for the caret before
+    typing: keys that come before a busy page took the click go to the field that had the
+    focus. A click that the page never took is given again."""
+    for _ in range(tries):
+        click(page[str(control_id)])
+        if wait_until(lambda: child.focus() == (page_number, control_id), seconds, child.runner):
+            return
+    raise AssertionError("field %s of page %d never took the focus (the child noted %r)%s" %
+                         (control_id, page_number, child.focus(), child.said()))
+
+
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True, timeout=60)
     time.sleep(0.3)
@@ -151,6 +164,17 @@ class CrashedChild:
         if not wait_for_file(path, self.runner):
             raise AssertionError("the child noted no %s%s" % (suffix, self.said()))
         return read_note_lines(path)
+
+    def focus(self):
+        """(page number, control id) of the assistant page's focused control as the child
+        last noted it, None before a page showed."""
+        try:
+            with open(self.report + ".focus", encoding="latin-1") as f:
+                text = f.read()
+        except OSError:
+            return None
+        parts = text.split()
+        return (int(parts[0]), int(parts[1])) if text.endswith("\n") and len(parts) == 2 else None
 
     def wait_for(self, suffix, seconds=WAIT_SECONDS):
         return wait_for_file(self.report + suffix, self.runner, seconds)
@@ -275,7 +299,7 @@ class RegistryValues:
 
 
 # Control ids on the assistants' pages: 100 + the item's index (0 Continue, 1 Skip, 2 Cancel).
-PAGE_CONTINUE, PAGE_EMAIL_EDIT, PAGE_DETAILS_MEMO = "100", "106", "104"
+PAGE_CONTINUE, PAGE_EMAIL_EDIT, PAGE_DETAILS_MEMO = 100, 106, 104
 
 
 def through_contact_and_details(child, box_button, email, details):
@@ -284,13 +308,13 @@ def through_contact_and_details(child, box_button, email, details):
     box = child.note(".buttons")
     click(box[box_button])
     contact = child.note(".page1")
-    click(contact[PAGE_EMAIL_EDIT])
+    click_into(child, 1, contact, PAGE_EMAIL_EDIT)
     type_text(email)
-    click(contact[PAGE_CONTINUE])
+    click(contact[str(PAGE_CONTINUE)])
     page = child.note(".page2")
-    click(page[PAGE_DETAILS_MEMO])
+    click_into(child, 2, page, PAGE_DETAILS_MEMO)
     type_text(details)
-    click(page[PAGE_CONTINUE])
+    click(page[str(PAGE_CONTINUE)])
     return box
 
 

@@ -60,22 +60,22 @@ def send_through(wine, runner_exe, child, screenshots, folder):
         contact = c.note(".page1")
         if contact[str(CONTINUE)][0] != "Continue":
             failures.append("the contact page's Continue is captioned %r" % contact[str(CONTINUE)][0])
-        click(contact[str(NAME_EDIT)])
+        wine_ui.click_into(c, 1, contact, NAME_EDIT)
         type_text(NAME)
-        click(contact[str(EMAIL_EDIT)])
+        wine_ui.click_into(c, 1, contact, EMAIL_EDIT)
         type_text("joe@example")  # not yet an address: Continue stays disabled
         wine_ui.screenshot(screenshots, "assistant_contact_invalid.png")
         click(contact[str(CONTINUE)])
         if c.wait_for(".page2", seconds=3):
             failures.append("Continue went on with \"joe@example\", which is no address")
-        click(contact[str(EMAIL_EDIT)])
+        wine_ui.click_into(c, 1, contact, EMAIL_EDIT)
         key("End")
         type_text(".com")
         click(contact[str(REMEMBER)])
         wine_ui.screenshot(screenshots, "assistant_contact.png")
         click(contact[str(CONTINUE)])
         details = c.note(".page2")
-        click(details[str(DETAILS_MEMO)])
+        wine_ui.click_into(c, 2, details, DETAILS_MEMO)
         type_text(DETAILS[0])
         key("Return")  # a new line in the memo, not the next item
         type_text(DETAILS[1])

@@ -53,11 +53,14 @@ std::wstring gReportFile;
 bool ReportExists() { return GetFileAttributesW(gReportFile.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Writes "<report file><suffix>".
-void WriteNote(const std::wstring& suffix, const std::string& bytes) {
+bool WriteNote(const std::wstring& suffix, const std::string& bytes) {
   HANDLE file = CreateFileW((gReportFile + suffix).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  const bool complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                        written == bytes.size();
   CloseHandle(file);
+  return complete;
 }
 
 volatile int* gUnmapped = reinterpret_cast<int*>(16);
@@ -129,18 +132,51 @@ DWORD WINAPI NamingWorker(void*) {
   return 0;
 }
 
+struct TOwnWindowSearch {
+  const wchar_t* ClassName;
+  HWND Skipped = nullptr;
+  HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindOwnWindow(HWND window, LPARAM search) {
+  auto& s = *reinterpret_cast<TOwnWindowSearch*>(search);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  if (process != GetCurrentProcessId() || window == s.Skipped || !IsWindowVisible(window) ||
+      wcscmp(className, s.ClassName) != 0)
+    return TRUE;
+  s.Found = window;
+  return FALSE;
+}
+
+// Returns once the window's thread has shown it and come back to its messages, and a
+// moment more for painting: a click that comes earlier may reach the window beneath.
+void AwaitReady(HWND window, DWORD paintMs) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+  Sleep(paintMs);
+}
+
+// A visible top-level window of this process with the class, other than skipped. Other
+// programs on the shared desktop may show windows of the same class at the same time.
+HWND OwnTopWindow(const wchar_t* className, HWND skipped = nullptr) {
+  TOwnWindowSearch search{className, skipped};
+  EnumWindows(&FindOwnWindow, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
 // Once the exception box shows, one line per button: caption, then left, top, right and
 // bottom on the screen, separated by tabs.
 DWORD WINAPI NoteBoxButtons(void*) {
   for (int attempt = 0; attempt < 3000; ++attempt) {
-    const HWND box = FindWindowW(L"StackwardWndClass", nullptr);
-    DWORD process = 0;
-    if (box) GetWindowThreadProcessId(box, &process);
-    if (!box || process != GetCurrentProcessId() || !IsWindowVisible(box)) {
+    const HWND box = OwnTopWindow(L"StackwardWndClass");
+    if (!box) {
       Sleep(20);
       continue;
     }
-    Sleep(300);  // laid out and painted
+    AwaitReady(box, 300);
     std::string lines;
     for (HWND button = FindWindowExW(box, nullptr, L"Button", nullptr); button;
          button = FindWindowExW(box, button, L"Button", nullptr)) {
@@ -172,68 +208,69 @@ BOOL CALLBACK NoteControl(HWND control, LPARAM lines) {
   return TRUE;
 }
 
-struct TDialogSearch {
-  HWND Found = nullptr;
-  HWND Skipped = nullptr;
-};
-
-BOOL CALLBACK FindOwnDialog(HWND window, LPARAM search) {
-  auto& s = *reinterpret_cast<TDialogSearch*>(search);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (process != GetCurrentProcessId() || window == s.Skipped || !IsWindowVisible(window) ||
-      wcscmp(className, L"#32770") != 0)
-    return TRUE;
-  s.Found = window;
-  return FALSE;
-}
-
 // Each system dialog of the process (save, print, a message box), once it shows:
 // "<report file>.dialog<N>", one line per visible control, its own and those of its inner
 // dialogs, as in the pages' notes.
 DWORD WINAPI NoteSystemDialogs(void*) {
   int number = 0;
-  TDialogSearch search;
+  HWND noted = nullptr;
   for (int attempt = 0; attempt < 6000; ++attempt) {
-    search.Found = nullptr;
-    EnumWindows(&FindOwnDialog, reinterpret_cast<LPARAM>(&search));
-    if (!search.Found) {
+    const HWND dialog = OwnTopWindow(L"#32770", noted);
+    if (!dialog) {
       Sleep(100);
       continue;
     }
-    Sleep(500);  // laid out, filled and painted
+    AwaitReady(dialog, 500);  // laid out, filled and painted
     std::string lines;
-    EnumChildWindows(search.Found, &NoteControl, reinterpret_cast<LPARAM>(&lines));
+    EnumChildWindows(dialog, &NoteControl, reinterpret_cast<LPARAM>(&lines));
     ++number;
     WriteNote(L".dialog" + std::to_wstring(number), lines);
-    search.Skipped = search.Found;
-    while (IsWindow(search.Skipped) && IsWindowVisible(search.Skipped)) Sleep(20);
+    noted = dialog;
+    while (IsWindow(noted) && IsWindowVisible(noted)) Sleep(20);
+  }
+  return 0;
+}
+
+// The id of the page's control that holds the keyboard focus (the focus may sit in a
+// window inside it), 0 when none of its controls does.
+int FocusedControl(HWND page) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(page, nullptr), &info)) return 0;
+  for (HWND window = info.hwndFocus; window; window = GetParent(window)) {
+    if (GetParent(window) == page) return GetDlgCtrlID(window);
   }
   return 0;
 }
 
 // Each page of an assistant, once it shows: "<report file>.page<N>", one line per control:
-// its id, text, and left, top, right and bottom on the screen, separated by tabs.
+// its id, text, and left, top, right and bottom on the screen, separated by tabs. While the
+// page shows, "<report file>.focus" holds "<N> <id of the focused control>" and a line end:
+// keys typed before the page took a click on a field would go to the field that had the
+// focus, so the tests wait for it as a user waits for the caret.
 DWORD WINAPI NoteAssistantPages(void*) {
   int page = 0;
   for (int attempt = 0; attempt < 30000; ++attempt) {
-    const HWND window = FindWindowW(L"swWzAssistantWnd", nullptr);
-    DWORD process = 0;
-    if (window) GetWindowThreadProcessId(window, &process);
-    if (!window || process != GetCurrentProcessId() || !IsWindowVisible(window)) {
+    const HWND window = OwnTopWindow(L"swWzAssistantWnd");
+    if (!window) {
       Sleep(20);
       continue;
     }
-    Sleep(300);  // laid out and painted
+    AwaitReady(window, 300);
     std::string lines;
     for (HWND control = GetWindow(window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
       lines += ControlLine(control);
     }
     ++page;
     WriteNote(L".page" + std::to_wstring(page), lines);
-    while (IsWindow(window)) Sleep(20);
+    int noted = -1;
+    while (IsWindow(window)) {
+      const int focused = FocusedControl(window);
+      if (focused != noted && WriteNote(L".focus", std::to_string(page) + " " + std::to_string(focused) + "\n")) {
+        noted = focused;
+      }
+      Sleep(20);
+    }
   }
   return 0;
 }
@@ -399,17 +436,10 @@ DWORD WINAPI StdAbortingWorker(void*) {
 // ("tabs", with the report shown), or the send assistant's first page ("page", opened
 // through the box's Send button); then it cancels what is open and closes the box.
 
-HWND OwnTopWindow(const wchar_t* className) {
-  const HWND window = FindWindowW(className, nullptr);
-  DWORD process = 0;
-  if (window) GetWindowThreadProcessId(window, &process);
-  return window && process == GetCurrentProcessId() && IsWindowVisible(window) ? window : nullptr;
-}
-
 HWND AwaitOwnTopWindow(const wchar_t* className) {
   for (int attempt = 0; attempt < 3000; ++attempt) {
     if (const HWND window = OwnTopWindow(className)) {
-      Sleep(300);  // laid out and painted
+      AwaitReady(window, 300);
       return window;
     }
     Sleep(20);

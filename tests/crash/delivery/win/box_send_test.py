@@ -129,7 +129,7 @@ def through_send_assistant(child, screenshots, picture, edit=None):
     if picture:
         wine_ui.screenshot(screenshots, picture)
     failures = edit(shot) if edit else []
-    click(shot[wine_ui.PAGE_CONTINUE])
+    click(shot[str(wine_ui.PAGE_CONTINUE)])
     return box, failures
 
 
