@@ -6,6 +6,7 @@ crash_child_runner.exe starts the child on the Windows side and prints its exit 
 Every wait has a deadline and ends early when the child is gone.
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -142,28 +143,51 @@ class CrashedChild:
     def __init__(self, wine, runner_exe, child, folder, fault, extra=(), environment=None):
         self.wine = wine
         self.report = os.path.join(folder, "bugreport.txt")
-        command = [wine, runner_exe, windows_path(folder), windows_path(child), windows_path(self.report),
-                   fault] + list(extra)
-        environment = dict(environment or os.environ, PALVETTA_CHILD_SECONDS=str(CHILD_SECONDS))
+        self.command = [wine, runner_exe, windows_path(folder), windows_path(child), windows_path(self.report),
+                        fault] + list(extra)
+        self.environment = dict(environment or os.environ, PALVETTA_CHILD_SECONDS=str(CHILD_SECONDS))
+        self.noted = False
+        self.started_again = False
+        self.start()
+
+    def start(self):
         # A file, not a pipe: Wine's own processes that the runner may start (the server,
         # services) keep its output handle open long after the runner ended.
         self.printed = tempfile.TemporaryFile(mode="w+", errors="replace")
-        self.runner = subprocess.Popen(command, stdout=self.printed, stderr=subprocess.STDOUT, env=environment)
+        self.runner = subprocess.Popen(self.command, stdout=self.printed, stderr=subprocess.STDOUT,
+                                       env=self.environment)
         self.output = ""
+
+    def lost_at_start(self):
+        """Whether the runner ended without a word before the child noted anything: Wine
+        now and then loses a program at its start on a busy machine (the runner prints a
+        line however the child ends). Once, the child is then ended and started again."""
+        if self.noted or self.started_again or self.runner.poll() is None or self.read_output().strip():
+            return False
+        print("the runner ended with status %d and said nothing before the child's first note: "
+              "started again" % self.runner.returncode)
+        self.started_again = True
+        self.end_child()
+        for path in glob.glob(glob.escape(self.report) + "*"):
+            os.remove(path)
+        self.start()
+        return True
+
+    def await_note(self, suffix):
+        """The path of the child's note of the suffix; AssertionError when none comes."""
+        path = self.report + suffix
+        if not wait_for_file(path, self.runner) and not (self.lost_at_start() and wait_for_file(path, self.runner)):
+            raise AssertionError("the child noted no %s%s" % (suffix, self.said()))
+        self.noted = True
+        return path
 
     def note(self, suffix):
         """The child's note of the suffix; AssertionError when none comes."""
-        path = self.report + suffix
-        if not wait_for_file(path, self.runner):
-            raise AssertionError("the child noted no %s%s" % (suffix, self.said()))
-        return read_note(path)
+        return read_note(self.await_note(suffix))
 
     def note_lines(self, suffix):
         """The child's note of the suffix as read_note_lines gives it."""
-        path = self.report + suffix
-        if not wait_for_file(path, self.runner):
-            raise AssertionError("the child noted no %s%s" % (suffix, self.said()))
-        return read_note_lines(path)
+        return read_note_lines(self.await_note(suffix))
 
     def focus(self):
         """(page number, control id) of the assistant page's focused control as the child
@@ -214,18 +238,26 @@ class CrashedChild:
         return ("exit code: %d" % code) in self.output
 
     def said(self):
-        if self.runner.poll() is not None and not self.output:
+        status = self.runner.poll()
+        if status is not None and not self.output:
             self.read_output()
-        return "; the runner said %r" % self.output.strip() if self.output else ""
+        if self.output:
+            return "; the runner said %r" % self.output.strip()
+        if status is not None:
+            return "; the runner ended with status %d and said nothing" % status
+        return ""
 
     def kill(self):
         """Ends the runner and the child, which outlives a runner ended from this side."""
         if self.runner.poll() is None:
             self.runner.kill()
             self.runner.wait()
-            if os.path.exists(self.report + ".pid"):
-                with open(self.report + ".pid") as f:
-                    run_quietly([self.wine, "taskkill", "/F", "/PID", f.read().strip()])
+            self.end_child()
+
+    def end_child(self):
+        if os.path.exists(self.report + ".pid"):
+            with open(self.report + ".pid") as f:
+                run_quietly([self.wine, "taskkill", "/F", "/PID", f.read().strip()])
 
 
 def run_quietly(command, timeout=120):
