@@ -39,6 +39,7 @@
 #include "gui/win/escaped_exceptions.h"
 #include "gui/win/ui_thread_queue.h"
 #include "gui/win/window.h"
+#include "support/process_window.h"
 
 // The class the shipped settings' first filter names: no bug report for it.
 class EDBEditError : public std::runtime_error {
@@ -132,39 +133,17 @@ DWORD WINAPI NamingWorker(void*) {
   return 0;
 }
 
-struct TOwnWindowSearch {
-  const wchar_t* ClassName;
-  HWND Skipped = nullptr;
-  HWND Found = nullptr;
-};
-
-BOOL CALLBACK FindOwnWindow(HWND window, LPARAM search) {
-  auto& s = *reinterpret_cast<TOwnWindowSearch*>(search);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t className[64] = {};
-  GetClassNameW(window, className, 64);
-  if (process != GetCurrentProcessId() || window == s.Skipped || !IsWindowVisible(window) ||
-      wcscmp(className, s.ClassName) != 0)
-    return TRUE;
-  s.Found = window;
-  return FALSE;
-}
-
 // Returns once the window's thread has shown it and come back to its messages, and a
 // moment more for painting: a click that comes earlier may reach the window beneath.
 void AwaitReady(HWND window, DWORD paintMs) {
-  DWORD_PTR answer = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+  palvetta::WindowAnswers(window);
   Sleep(paintMs);
 }
 
-// A visible top-level window of this process with the class, other than skipped. Other
-// programs on the shared desktop may show windows of the same class at the same time.
-HWND OwnTopWindow(const wchar_t* className, HWND skipped = nullptr) {
-  TOwnWindowSearch search{className, skipped};
-  EnumWindows(&FindOwnWindow, reinterpret_cast<LPARAM>(&search));
-  return search.Found;
+// A visible top-level window of this process with the class. Other programs on the shared
+// desktop may show windows of the same class at the same time.
+HWND OwnTopWindow(const wchar_t* className) {
+  return palvetta::VisibleWindowOfClass(GetCurrentProcessId(), className);
 }
 
 // Once the exception box shows, one line per button: caption, then left, top, right and
@@ -215,8 +194,8 @@ DWORD WINAPI NoteSystemDialogs(void*) {
   int number = 0;
   HWND noted = nullptr;
   for (int attempt = 0; attempt < 6000; ++attempt) {
-    const HWND dialog = OwnTopWindow(L"#32770", noted);
-    if (!dialog) {
+    const HWND dialog = OwnTopWindow(L"#32770");
+    if (!dialog || dialog == noted) {
       Sleep(100);
       continue;
     }
