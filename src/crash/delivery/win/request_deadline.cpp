@@ -33,17 +33,20 @@ bool TRequestDeadline::Cancelled() const noexcept {
 
 bool TRequestDeadline::Over() const noexcept { return GetTickCount64() >= FEnd || Cancelled(); }
 
-DWORD TRequestDeadline::NextWaitMs(DWORD wanted) const noexcept {
+DWORD TRequestDeadline::LeftMs() const noexcept {
   const ULONGLONG now = GetTickCount64();
-  if (now >= FEnd || Cancelled()) return 0;
-  const DWORD left = static_cast<DWORD>(std::min<ULONGLONG>(FEnd - now, MAXDWORD - 1));
+  return now >= FEnd ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(FEnd - now, MAXDWORD - 1));
+}
+
+DWORD TRequestDeadline::NextWaitMs(DWORD wanted) const noexcept {
+  const DWORD left = LeftMs();
+  if (left == 0 || Cancelled()) return 0;
   return std::min({wanted, left, FCancel ? kCancelSliceMs : left});
 }
 
 bool TRequestDeadline::Watch(std::function<void()> interrupt) noexcept {
   if (FWait) return false;
-  const ULONGLONG now = GetTickCount64();
-  const DWORD left = now >= FEnd ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(FEnd - now, MAXDWORD - 1));
+  const DWORD left = LeftMs();
   HANDLE awaited = FCancel;
   if (!awaited) {
     if (!FNever) FNever = CreateEventW(nullptr, TRUE, FALSE, nullptr);

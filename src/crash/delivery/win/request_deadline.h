@@ -52,6 +52,8 @@ class TRequestDeadline {
   const char* OverText() const noexcept;
 
  private:
+  // The time until the end, 0 once it has come.
+  DWORD LeftMs() const noexcept;
   static void CALLBACK Fire(void* self, BOOLEAN timedOut) noexcept;
 
   ULONGLONG FEnd;
