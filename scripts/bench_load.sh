@@ -66,8 +66,14 @@ peak_kib() {
   /usr/bin/time -f %M -o "$work/peak" "$@" > /dev/null 2>&1 || true
   tail -n 1 "$work/peak"
 }
-# The value of one "NAME=VALUE" field of a line.
-field() { grep -o "$1=[0-9.]*" <<< "$2" | cut -d= -f2; }
+# The value of one "NAME=VALUE" field of a line; a line without it ends the run, saying so
+# (the measuring program failed).
+field() {
+  local value
+  value=$({ grep -o "$1=[0-9.]*" <<< "$2" || true; } | cut -d= -f2)
+  [ -n "$value" ] || { echo "no $1 in: ${2:-(nothing)}" >&2; return 1; }
+  echo "$value"
+}
 
 echo "runs: $runs; times in ms: median [range], rounds taking the measures in turn; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 cold=()

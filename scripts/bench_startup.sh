@@ -41,9 +41,11 @@ palvetta_probe > /dev/null
 minimal_probe > /dev/null
 palvetta_first=() palvetta=() minimal_first=() minimal=()
 for ((i = 0; i < runs; i++)); do
-  read -r first painted < <(palvetta_probe)
+  read -r first painted < <(palvetta_probe) || true
+  [ -n "${painted:-}" ] || { echo "window_probe gave no times for palvetta.exe" >&2; exit 1; }
   palvetta_first+=("$first") palvetta+=("$painted")
-  read -r first painted < <(minimal_probe)
+  read -r first painted < <(minimal_probe) || true
+  [ -n "${painted:-}" ] || { echo "window_probe gave no times for minimal_window.exe" >&2; exit 1; }
   minimal_first+=("$first") minimal+=("$painted")
 done
 

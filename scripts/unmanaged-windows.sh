@@ -9,8 +9,10 @@ unmanaged_windows() {
   local note="$WINEPREFIX/palvetta-managed-before"
   if [ "$1" = on ]; then
     if [ ! -e "$note" ]; then
+      # A new prefix has no such value, and reg query then fails: that is the answer
+      # "absent", not an error (callers run under set -e and pipefail).
       local before
-      before=$("$WINE" reg query "$key" /v Managed 2>/dev/null | tr -d '\r' |
+      before=$({ "$WINE" reg query "$key" /v Managed 2>/dev/null || true; } | tr -d '\r' |
                awk '$1 == "Managed" { print $3 }')
       "$WINE" reg add "$key" /v Managed /d N /f > /dev/null
       echo "${before:-absent}" > "$note"

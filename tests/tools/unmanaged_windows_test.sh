@@ -2,21 +2,22 @@
 # run.sh's window setting of its Wine prefix: unmanaged windows on its own virtual
 # display, and on the user's display whatever the user had, also after a run on the
 # virtual one. Usage: unmanaged_windows_test.sh SCRIPTS_FOLDER SCRATCH_FOLDER
-set -uo pipefail
-source "$1/unmanaged-windows.sh"
-WINE=${WINE:-/usr/lib/wine/wine64}
+set -euo pipefail
+scripts=$1
+export WINE=${WINE:-/usr/lib/wine/wine64}
 export WINEPREFIX="$2/prefix"
 rm -rf "$2"
 mkdir -p "$2"
 trap '/usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$2"' EXIT
 # One server for all the calls below, instead of one started and ended per call.
 "$WINE" cmd /c exit 0 </dev/null >/dev/null 2>&1
-/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true  # already running: kept
 
 key='HKCU\Software\Wine\X11 Driver'
 managed() {
   local value
-  value=$("$WINE" reg query "$key" /v Managed 2>/dev/null | tr -d '\r' | awk '$1 == "Managed" { print $3 }')
+  value=$({ "$WINE" reg query "$key" /v Managed 2>/dev/null || true; } | tr -d '\r' |
+          awk '$1 == "Managed" { print $3 }')
   echo "${value:-absent}"
 }
 set_managed() {
@@ -36,7 +37,11 @@ check() {
   rm -f "$WINEPREFIX/palvetta-managed-before"
   local got=""
   while [ $# -gt 0 ]; do
-    unmanaged_windows "$1"
+    # In a shell of its own with run.sh's options: there a failing command ends it.
+    local status=0
+    bash -c 'set -euo pipefail; source "$1/unmanaged-windows.sh"; unmanaged_windows "$2"' \
+      _ "$scripts" "$1" || status=$?
+    [ $status -eq 0 ] || got+="(unmanaged_windows $1 ended with status $status) "
     got+="$(managed) "
     shift
   done
