@@ -7,6 +7,8 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
 "$repo/scripts/install-deps.sh"
+# As in test.sh: compiled objects are shared with other clones on this machine.
+export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=1
 cmake -S "$repo" -B "$repo/build/win" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
