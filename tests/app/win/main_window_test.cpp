@@ -489,7 +489,8 @@ POINT ToolbarButtonOnScreen(TfrmMain& window, const char* action) {
     wchar_t cls[64] = {};
     GetClassNameW(child, cls, 64);
     RECT button = {};
-    if (std::wstring_view(cls) != TOOLBARCLASSNAMEW || !SendMessageW(child, TB_GETRECT, id, reinterpret_cast<LPARAM>(&button)))
+    if (std::wstring_view(cls) != TOOLBARCLASSNAMEW ||
+        !SendMessageW(child, TB_GETRECT, id, reinterpret_cast<LPARAM>(&button)))
       continue;
     POINT centre = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
     ClientToScreen(child, &centre);
@@ -529,11 +530,13 @@ TEST_F(MainWindowTest, TheCommandColumnLeavesRoomForTheVerticalScrollBar) {
     }
   };
 
-  TreeView_EnsureVisible(window.Palette().Handle(), PaletteItem("Comment (REM)"));
+  const HWND palette = window.Palette().Handle();
+  const HTREEITEM comment = PaletteItem("Comment (REM)");
+  TreeView_EnsureVisible(palette, comment);
   RECT label = {};
-  ASSERT_TRUE(TreeView_GetItemRect(window.Palette().Handle(), PaletteItem("Comment (REM)"), &label, TRUE));
+  ASSERT_TRUE(TreeView_GetItemRect(palette, comment, &label, TRUE));
   POINT entry = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
-  ClientToScreen(window.Palette().Handle(), &entry);
+  ClientToScreen(palette, &entry);
   while (!HasStyle(list, WS_VSCROLL) && Project().Count() < 60) {
     const int count = Project().Count();
     ClickAt(entry, 2);
