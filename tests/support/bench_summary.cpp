@@ -86,11 +86,11 @@ std::string TBenchSummary::SeriesLine(const std::string& name, const TSeries& se
   char times[80];
   std::snprintf(times, sizeof times, "%8.3f %s  [%8.3f .. %8.3f %s]", time.Median, unit, time.Min, time.Max, unit);
   std::string figures;
-  for (const char* name : kRateCounters) {
-    const auto values = series.Rates.find(name);
+  for (const char* rateName : kRateCounters) {
+    const auto values = series.Rates.find(rateName);
     if (values == series.Rates.end()) continue;
     const TSummary rate = Summarize(values->second);
-    const char* per = std::string_view(name) == "bytes_per_second" ? "B/s" : "/s";
+    const char* per = std::string_view(rateName) == "bytes_per_second" ? "B/s" : "/s";
     figures += "  " + Scaled(rate.Median) + per + "  [" + Scaled(rate.Min) + " .. " + Scaled(rate.Max) + per + "]";
   }
   for (const auto& [counter, value] : series.Counters) {
