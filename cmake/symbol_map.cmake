@@ -54,4 +54,32 @@ function(palvetta_mapped_executable name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
   target_link_options(${name} PRIVATE ${ARG_LINK_OPTIONS} -s)
   set_target_properties(${name}_dwarf ${name} PROPERTIES PALVETTA_GNU_LD ON)
+  set_target_properties(${name} PROPERTIES PALVETTA_SYMBOL_MAP ${map} PALVETTA_SYMBOL_MAP_RC ${rc})
+endfunction()
+
+# palvetta_mapped_twin(TWIN NAME LIBRARY OTHER): NAME.exe linked once more as TWIN, from the
+# same objects and symbol map, with the library OTHER in place of LIBRARY. Its linker and
+# options are NAME's own, taken from NAME: a twin linked otherwise (lld's layout against
+# GNU ld's) differs by more than what OTHER changes, and a comparison of the two would
+# measure the linkers too.
+function(palvetta_mapped_twin twin name library other)
+  get_target_property(libraries ${name} LINK_LIBRARIES)
+  if(NOT "${library}" IN_LIST libraries)
+    message(FATAL_ERROR "${name} links no ${library} to replace")
+  endif()
+  list(TRANSFORM libraries REPLACE "^${library}$" ${other})
+  get_target_property(map ${name} PALVETTA_SYMBOL_MAP)
+  get_target_property(rc ${name} PALVETTA_SYMBOL_MAP_RC)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${map})
+  add_executable(${twin} $<TARGET_OBJECTS:${name}_objects> ${rc})
+  target_link_libraries(${twin} PRIVATE ${libraries})
+  # Whole, in place of those the twin's own folder would give it.
+  foreach(property WIN32_EXECUTABLE PALVETTA_GNU_LD LINK_OPTIONS)
+    get_target_property(value ${name} ${property})
+    if(value)
+      set_property(TARGET ${twin} PROPERTY ${property} "${value}")
+    endif()
+  endforeach()
+  # The map is made on the way to NAME.exe.
+  add_dependencies(${twin} ${name})
 endfunction()

@@ -76,6 +76,9 @@ void TProjectListView::SetSource(const TProject* project, const TItemClassRegist
 void TProjectListView::Rebuild() {
   const int count = FProject ? FProject->Count() : 0;
   ListView_SetItemCountEx(FHandle, count, 0);
+  // The vertical scroll bar comes or goes with the count, and takes its width from the
+  // client area or gives it back.
+  FitColumns();
   InvalidateRect(FHandle, nullptr, TRUE);
 }
 
@@ -89,15 +92,20 @@ void TProjectListView::RebuildFromTop() {
 void TProjectListView::RedrawRow(int row) { ListView_RedrawItems(FHandle, row, row); }
 
 void TProjectListView::FitColumns() {
-  RECT client = {};
-  GetClientRect(FHandle, &client);
   int others = 0;
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
     if (c != colCommand) others += ListView_GetColumnWidth(FHandle, c);
   }
-  const int width = std::max<int>(FLeastWidths[colCommand], client.right - others);
-  // Setting a column's width repaints the list even when the width stays.
-  if (width != ListView_GetColumnWidth(FHandle, colCommand)) {
+  // A new width can take a scroll bar away: a horizontal one that was there because the
+  // columns were too wide, and with it a vertical one that only its height made needed.
+  // The client area then widens, and the column follows once more; the columns never
+  // grow wider than the client area, so no bar comes back and a few rounds settle it.
+  for (int round = 0; round < 3; ++round) {
+    RECT client = {};
+    GetClientRect(FHandle, &client);
+    const int width = std::max<int>(FLeastWidths[colCommand], client.right - others);
+    // Setting a column's width repaints the list even when the width stays.
+    if (width == ListView_GetColumnWidth(FHandle, colCommand)) return;
     ListView_SetColumnWidth(FHandle, colCommand, width);
   }
 }

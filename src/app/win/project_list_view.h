@@ -33,7 +33,8 @@ class TProjectListView {
   // The rows follow another project: nothing selected or focused, the first row at the top.
   void RebuildFromTop();
   void RedrawRow(int row);
-  // The command column takes what the other columns leave.
+  // The command column takes what the other columns leave of the client area (without
+  // the vertical scroll bar when it shows).
   void FitColumns();
   // After a change of font: every column at least as wide as its caption, then
   // FitColumns.

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -477,6 +478,101 @@ TEST_F(MainWindowTest, AtFirstStartTheProjectListHasTheRoomForItsCaptions) {
     const std::vector<int> columns = ColumnWidths(list);
     EXPECT_EQ(std::accumulate(columns.begin(), columns.end(), 0), client.right);
   }
+}
+
+bool HasStyle(HWND window, LONG style) { return (GetWindowLongW(window, GWL_STYLE) & style) != 0; }
+
+// The centre on the screen of the toolbar button that runs the action.
+POINT ToolbarButtonOnScreen(TfrmMain& window, const char* action) {
+  const UINT id = window.Binding().CommandId(action);
+  for (HWND child = GetWindow(window.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t cls[64] = {};
+    GetClassNameW(child, cls, 64);
+    RECT button = {};
+    if (std::wstring_view(cls) != TOOLBARCLASSNAMEW ||
+        !SendMessageW(child, TB_GETRECT, id, reinterpret_cast<LPARAM>(&button)))
+      continue;
+    POINT centre = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    ClientToScreen(child, &centre);
+    return centre;
+  }
+  ADD_FAILURE() << "no toolbar button for " << action;
+  return {};
+}
+
+// The vertical scroll bar takes its width from the list's client area: the command column
+// takes what the others leave of the rest, so that the columns end at the bar and no
+// horizontal bar shows; once the rows fit again the column widens to the list's edge. As
+// the user adds rows from the palette and deletes them, and as the window is resized.
+TEST_F(MainWindowTest, TheCommandColumnLeavesRoomForTheVerticalScrollBar) {
+  TfrmMain& window = Start();
+  RECT bounds = {};
+  GetWindowRect(window.Handle(), &bounds);
+  const int width = bounds.right - bounds.left;
+  // A low window: the list scrolls after a few rows.
+  const auto resize = [&](int newWidth, int height) {
+    SetWindowPos(window.Handle(), nullptr, 0, 0, newWidth, height, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(window);
+  };
+  resize(width, 420);
+  const HWND list = window.ProjectList().Handle();
+  const auto expectColumnsFill = [&](const char* when) {
+    SCOPED_TRACE(when);
+    RECT client = {};
+    GetClientRect(list, &client);
+    const std::vector<int> columns = ColumnWidths(list);
+    EXPECT_EQ(std::accumulate(columns.begin(), columns.end(), 0), client.right);
+    EXPECT_FALSE(HasStyle(list, WS_HSCROLL)) << "a horizontal scroll bar";
+    RECT redirect = {};
+    if (ListView_GetItemCount(list) > 0 &&
+        ListView_GetSubItemRect(list, 0, TProjectListView::colRedirect, LVIR_BOUNDS, &redirect)) {
+      EXPECT_LE(redirect.right, client.right) << "the Redirect column runs under the vertical bar";
+    }
+  };
+
+  const HWND palette = window.Palette().Handle();
+  const HTREEITEM comment = PaletteItem("Comment (REM)");
+  TreeView_EnsureVisible(palette, comment);
+  RECT label = {};
+  ASSERT_TRUE(TreeView_GetItemRect(palette, comment, &label, TRUE));
+  POINT entry = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  ClientToScreen(palette, &entry);
+  while (!HasStyle(list, WS_VSCROLL) && Project().Count() < 60) {
+    const int count = Project().Count();
+    ClickAt(entry, 2);
+    ASSERT_TRUE(PumpUntil(window, [&] { return Project().Count() == count + 1; })) << "the double-click added no row";
+  }
+  ASSERT_TRUE(HasStyle(list, WS_VSCROLL)) << Project().Count() << " rows do not scroll";
+  expectColumnsFill("rows added until the list scrolls");
+
+  for (const int grown : {300, -150, 0}) {
+    resize(width + grown, 420);
+    ASSERT_TRUE(HasStyle(list, WS_VSCROLL));
+    expectColumnsFill(("resized by " + std::to_string(grown) + " while it scrolls").c_str());
+  }
+  resize(width, 900);
+  ASSERT_FALSE(HasStyle(list, WS_VSCROLL));
+  expectColumnsFill("taller, so that every row fits");
+  resize(width, 420);
+  ASSERT_TRUE(HasStyle(list, WS_VSCROLL));
+  expectColumnsFill("low again");
+
+  RECT first = {};
+  ASSERT_TRUE(ListView_GetItemRect(list, 0, &first, LVIR_BOUNDS));
+  POINT row = {(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+  ClientToScreen(list, &row);
+  const POINT deleteButton = ToolbarButtonOnScreen(window, "actDelete");
+  const UINT deleteId = window.Binding().CommandId("actDelete");
+  const HWND listToolbar = WindowFromPoint(deleteButton);
+  while (HasStyle(list, WS_VSCROLL) && Project().Count() > 0) {
+    const int count = Project().Count();
+    ASSERT_TRUE(ClickUntil(row, [&] { return window.ProjectList().FirstSelected() == 0; }));
+    ASSERT_TRUE(PumpUntil(window, [&] { return SendMessageW(listToolbar, TB_ISBUTTONENABLED, deleteId, 0) != 0; }));
+    ASSERT_TRUE(ClickUntil(deleteButton, [&] { return Project().Count() == count - 1; }));
+  }
+  Pump(window);
+  ASSERT_FALSE(HasStyle(list, WS_VSCROLL));
+  expectColumnsFill("rows deleted until the list no longer scrolls");
 }
 
 LRESULT CALLBACK CountFramePaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
