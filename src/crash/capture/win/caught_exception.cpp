@@ -38,6 +38,11 @@ void CopyRecord(const EXCEPTION_RECORD& from, TExceptionRecord& to) noexcept {
 }
 
 void FillRequest(const TCaughtException& caught, TExceptionRequest& request) noexcept {
+  // The fault's own time: a request that waits behind another is reported later.
+  GetSystemTimeAsFileTime(&request.FaultTime);
+  request.FaultCounterMs = PerformanceMsNow();
+  request.FaultTickMs = GetTickCount64();
+
   TExceptInfo info;
   info.Object = caught.Object;
   info.Type = caught.ObjectType;

@@ -22,6 +22,19 @@
 namespace palvetta {
 namespace {
 
+// The local time of a system time; false when there is none (0) or it does not convert.
+bool LocalTimeOf(const FILETIME& time, SYSTEMTIME& local) {
+  if (time.dwHighDateTime == 0 && time.dwLowDateTime == 0) return false;
+  SYSTEMTIME universal{};
+  return FileTimeToSystemTime(&time, &universal) && SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
+}
+
+// The fault's time in the seconds of the exception times' record.
+int64_t FaultSeconds(const TExceptionRequest& request) {
+  const uint64_t ticks = (uint64_t{request.FaultTime.dwHighDateTime} << 32) | request.FaultTime.dwLowDateTime;
+  return ticks ? static_cast<int64_t>(ticks / 10'000'000) : SecondsNow();
+}
+
 std::shared_ptr<TISWSettings> SettingsOfException(const void* address) {
   if (auto settings = SettingsOfAddress(address)) return settings;
   return MainModuleSettings(0);
@@ -51,7 +64,11 @@ TExceptionFacts FactsOf(const TExceptionRequest& request) {
   facts.CanContinue = request.CanContinue;
   facts.Inner = InnerExceptionsOf(request.Inner, request.Object);
   facts.MainThreadId = MainThreadId();
-  if (const int64_t start = ProgramStartMs()) facts.ProgramUpTimeMs = PerformanceMsNow() - start;
+  // The fault's own time when its thread noted it, else now.
+  const int64_t counterMs = request.FaultCounterMs ? request.FaultCounterMs : PerformanceMsNow();
+  if (const int64_t start = ProgramStartMs()) facts.ProgramUpTimeMs = counterMs - start;
+  if (request.FaultTickMs) facts.SystemUpTimeMs = static_cast<int64_t>(request.FaultTickMs);
+  facts.HasTime = LocalTimeOf(request.FaultTime, facts.Time);
   return facts;
 }
 
@@ -163,7 +180,7 @@ void ProcessException(const TExceptionRequest& request) noexcept {
       handled = true;
       OfferToHandlers(exception, heHiddenException, handled);
     } else if (!request.ReporterFault) {
-      NoteExceptionTime(SecondsNow());
+      NoteExceptionTime(FaultSeconds(request));
     }
   });
   if (!handled) OfferToHandlers(exception, heException, handled);
