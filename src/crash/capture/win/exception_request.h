@@ -48,6 +48,9 @@ struct TExceptionRequest {
   FILETIME FaultTime;
   int64_t FaultCounterMs;
   uint64_t FaultTickMs;
+  // Its entry among the waiting requests (waiting_requests.h); ticket 0: none.
+  uint64_t WaitTicket;
+  uint32_t WaitSlot;
 };
 
 // Creates the pipe and its data event.

@@ -122,7 +122,8 @@ void OfferToHandlers(const std::shared_ptr<TISWException>& exception, THandlerEv
 
 // The reporter's own fault shows nothing (the faulty window may be the box), pauses
 // nothing and takes no picture of the reporter's windows; its report is saved as any.
-void QuietForReporterFault(TISWException& exception) {
+// So is a waiting request's at the process's end: the screen is no longer the fault's.
+void Quiet(TISWException& exception) {
   exception.SetShowSetting(ssNothing);
   exception.SetSuspendThreads(false);
   exception.SetCreateScreenShot(false);
@@ -169,9 +170,11 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   if (!request.ReporterFault) RunGuarded([] { DeleteReportTempFolder(); });
   std::shared_ptr<TISWException> exception;
   if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
-  // Until its processing ends, the process's ways out save its report.
-  const THeldReport held(exception);
-  if (request.ReporterFault) RunGuarded([&] { QuietForReporterFault(*exception); });
+  // Until its processing ends, the process's ways out save its report; one that took the
+  // request over first saves it itself.
+  const THeldReport held(exception, request);
+  if (held.TakenOver()) return;
+  if (request.ReporterFault) RunGuarded([&] { Quiet(*exception); });
   // A hidden exception is reported only when one of its handlers asks for it.
   bool handled = false;
   RunGuarded([&] {
@@ -219,6 +222,25 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   if (!handled) FinishPendingWork(exception, false);
   ResetFreezeMisses();
   if (paused) RunGuarded([] { PauseOtherThreads(false, 0); });
+  RunGuarded([&] { exception.reset(); });
+}
+
+void SaveWithoutShowing(const TExceptionRequest& request) noexcept {
+  std::shared_ptr<TISWException> exception;
+  if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
+  bool hidden = true;
+  RunGuarded([&] {
+    Quiet(*exception);
+    // A hidden exception is reported only when its handlers ask, and they are not asked.
+    hidden = exception->GetExceptType() == etHidden;
+    if (!hidden) NoteExceptionTime(FaultSeconds(request));
+  });
+  if (!hidden) {
+    RunGuarded([&] {
+      if (exception->GetCreateBugReport()) exception->StartCompletion();
+    });
+    FinishPendingWork(exception, false);
+  }
   RunGuarded([&] { exception.reset(); });
 }
 
