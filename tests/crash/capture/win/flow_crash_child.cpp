@@ -594,8 +594,12 @@ DWORD WINAPI FirstTimedFault(void*) {
   return 0;
 }
 
+// Set by the second worker just before its fault.
+HANDLE gSecondFaultComes = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
 DWORD WINAPI SecondTimedFault(void*) {
   NoteFaultTime(L".fault2");
+  SetEvent(gSecondFaultComes);
   WriteThroughSecondPointer();
   return 0;
 }
@@ -605,6 +609,9 @@ DWORD WINAPI EndWhileBoxed(void*) {
   if (!box) return 1;
   Sleep(3000);
   CloseHandle(CreateThread(nullptr, 0, &SecondTimedFault, nullptr, 0, nullptr));
+  // Its request is handed over within moments of the fault; the way out comes later by a
+  // time that the report's date would show.
+  WaitForSingleObject(gSecondFaultComes, INFINITE);
   Sleep(2000);
   RECT main{};
   GetWindowRect(gMainWindow, &main);
