@@ -10,6 +10,7 @@
 #include "crash/capture/win/inner_exceptions.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/throw_records.h"
+#include "crash/capture/win/waiting_requests.h"
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/loader_lock.h"
 #include "crash/process/win/process_start.h"
@@ -38,6 +39,11 @@ void CopyRecord(const EXCEPTION_RECORD& from, TExceptionRecord& to) noexcept {
 }
 
 void FillRequest(const TCaughtException& caught, TExceptionRequest& request) noexcept {
+  // The fault's own time: a request that waits behind another is reported later.
+  GetSystemTimeAsFileTime(&request.FaultTime);
+  request.FaultCounterMs = PerformanceMsNow();
+  request.FaultTickMs = GetTickCount64();
+
   TExceptInfo info;
   info.Object = caught.Object;
   info.Type = caught.ObjectType;
@@ -120,7 +126,7 @@ bool WaitTurningMessages(const HANDLE (&waitFor)[2]) noexcept {
 
 // Sends the request and waits until it has been dealt with; false when nobody but the
 // caller will deal with it: the pipe did not take it, or the exception thread ended
-// before it was done.
+// before it was done. Does not return when a way out of the process took it over.
 bool HandOver(TExceptionRequest& request) noexcept {
   HANDLE completion = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!completion) return false;
@@ -133,23 +139,24 @@ bool HandOver(TExceptionRequest& request) noexcept {
     return false;
   }
   request.CompletionEvent = forExceptionThread;
-  if (!SendExceptionRequest(request)) {
-    CloseHandle(forExceptionThread);
-    CloseHandle(completion);
-    request.CompletionEvent = nullptr;
-    return false;
-  }
-  const HANDLE waitFor[2] = {completion, ExceptionThreadHandle()};
-  const bool crashedHere = request.ThreadId == GetCurrentThreadId();
-  bool done;
-  if (crashedHere && GetCurrentThreadId() == MainThreadId() && !IsStackOverflow(request)) {
-    done = WaitTurningMessages(waitFor);
+  // From here until it leaves, a way out of the process may take the request over.
+  EnterWaitingRequest(request);
+  bool done = false;
+  if (SendExceptionRequest(request)) {
+    const HANDLE waitFor[2] = {completion, ExceptionThreadHandle()};
+    const bool crashedHere = request.ThreadId == GetCurrentThreadId();
+    if (crashedHere && GetCurrentThreadId() == MainThreadId() && !IsStackOverflow(request)) {
+      done = WaitTurningMessages(waitFor);
+    } else {
+      done = WaitForMultipleObjects(2, waitFor, FALSE, INFINITE) == WAIT_OBJECT_0;
+    }
   } else {
-    done = WaitForMultipleObjects(2, waitFor, FALSE, INFINITE) == WAIT_OBJECT_0;
+    CloseHandle(forExceptionThread);
   }
   CloseHandle(completion);
+  const bool processHere = LeaveWaitingRequest(request, done);
   request.CompletionEvent = nullptr;
-  return done;
+  return !processHere;
 }
 
 }  // namespace

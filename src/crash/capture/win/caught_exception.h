@@ -42,7 +42,7 @@ struct TCaughtException {
 
 // Hands the exception to the exception thread and waits until it has been dealt with;
 // returns at once when it is not to be reported. The process may end inside (close or
-// restart).
+// restart), and a request that a way out of the process took over waits for that end.
 void HandleCaughtException(const TCaughtException& caught) noexcept;
 
 // A fault the reporter's own windows caught (window_faults.h), on the thread that shows

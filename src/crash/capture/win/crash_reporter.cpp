@@ -82,8 +82,9 @@ void InitCrashReporter() {
 void ShutdownCrashReporter() {
   if (!gStarted) return;
   gStarted = false;
-  // An exception box still open goes with the process: its report is saved now.
-  SaveHeldReports();
+  // An exception box still open goes with the process, and so do the requests waiting
+  // behind it: their reports are saved now.
+  SaveReportsBeforeEnd();
   // A report being sent after the program went on is still the user's: the end waits
   // for it, with the hooks still in place.
   WaitForBackgroundSends();

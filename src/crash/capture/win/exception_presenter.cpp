@@ -7,6 +7,7 @@
 #include "crash/assistant/win/form_cache_view.h"
 #include "crash/assistant/win/wz_form.h"
 #include "crash/capture/win/freeze_watcher.h"
+#include "crash/capture/win/held_reports.h"
 #include "crash/capture/win/process_exception.h"
 #include "crash/capture/win/restart_close.h"
 #include "crash/capture/win/run_handlers.h"
@@ -54,13 +55,17 @@ void ShowException(const std::shared_ptr<TISWException>& exception) {
   }
 }
 
+// The exception's own work first, waiting for its send; then the other exceptions'
+// reports, held or waiting behind it, which the end would take with it.
 void RestartAfter(const std::shared_ptr<TISWException>& exception) {
   FinishPendingWork(exception, true);
+  SaveReportsBeforeEnd();
   RestartProcess(L"", true);
 }
 
 void CloseAfter(const std::shared_ptr<TISWException>& exception) {
   FinishPendingWork(exception, true);
+  SaveReportsBeforeEnd();
   TerminateWithExitCode();
 }
 

@@ -42,6 +42,15 @@ struct TExceptionRequest {
   // A fault of the reporter's own window, processed where it happened: reported without
   // showing anything, pausing threads or deciding the program's fate.
   bool ReporterFault;
+  // When the crashed thread handed the request over, which is when the fault happened
+  // (a request that waits behind another is reported later): the system time (UTC), the
+  // performance counter's and the tick count's milliseconds; 0: not noted.
+  FILETIME FaultTime;
+  int64_t FaultCounterMs;
+  uint64_t FaultTickMs;
+  // Its entry among the waiting requests (waiting_requests.h); ticket 0: none.
+  uint64_t WaitTicket;
+  uint32_t WaitSlot;
 };
 
 // Creates the pipe and its data event.

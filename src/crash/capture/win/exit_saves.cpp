@@ -18,14 +18,20 @@ bool gRedirected = false;
 DWORD gSessionThread = 0;
 
 void WINAPI SavingExitProcess(UINT exitCode) {
-  SaveHeldReports();
+  SaveReportsBeforeEnd();
   gSystemExitProcess(exitCode);
 }
 
 // Asked first, then told: after the end's notice returns, Windows may end the process at
-// any moment. A session that goes on after the question keeps a report saved early.
+// any moment. A session that goes on after the question keeps a report saved early; the
+// requests waiting behind a box are taken only once the end is certain, since a taken
+// request's box never shows.
 void SaveOnSessionEnd(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
-  if (message == WM_QUERYENDSESSION || wParam) SaveHeldReports();
+  if (message == WM_QUERYENDSESSION) {
+    SaveHeldReports();
+  } else if (wParam) {
+    SaveReportsBeforeEnd();
+  }
 }
 
 }  // namespace

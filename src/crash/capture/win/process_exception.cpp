@@ -22,6 +22,19 @@
 namespace palvetta {
 namespace {
 
+// The local time of a system time; false when there is none (0) or it does not convert.
+bool LocalTimeOf(const FILETIME& time, SYSTEMTIME& local) {
+  if (time.dwHighDateTime == 0 && time.dwLowDateTime == 0) return false;
+  SYSTEMTIME universal{};
+  return FileTimeToSystemTime(&time, &universal) && SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
+}
+
+// The fault's time in the seconds of the exception times' record.
+int64_t FaultSeconds(const TExceptionRequest& request) {
+  const uint64_t ticks = (uint64_t{request.FaultTime.dwHighDateTime} << 32) | request.FaultTime.dwLowDateTime;
+  return ticks ? static_cast<int64_t>(ticks / 10'000'000) : SecondsNow();
+}
+
 std::shared_ptr<TISWSettings> SettingsOfException(const void* address) {
   if (auto settings = SettingsOfAddress(address)) return settings;
   return MainModuleSettings(0);
@@ -51,7 +64,11 @@ TExceptionFacts FactsOf(const TExceptionRequest& request) {
   facts.CanContinue = request.CanContinue;
   facts.Inner = InnerExceptionsOf(request.Inner, request.Object);
   facts.MainThreadId = MainThreadId();
-  if (const int64_t start = ProgramStartMs()) facts.ProgramUpTimeMs = PerformanceMsNow() - start;
+  // The fault's own time when its thread noted it, else now.
+  const int64_t counterMs = request.FaultCounterMs ? request.FaultCounterMs : PerformanceMsNow();
+  if (const int64_t start = ProgramStartMs()) facts.ProgramUpTimeMs = counterMs - start;
+  if (request.FaultTickMs) facts.SystemUpTimeMs = static_cast<int64_t>(request.FaultTickMs);
+  facts.HasTime = LocalTimeOf(request.FaultTime, facts.Time);
   return facts;
 }
 
@@ -105,7 +122,8 @@ void OfferToHandlers(const std::shared_ptr<TISWException>& exception, THandlerEv
 
 // The reporter's own fault shows nothing (the faulty window may be the box), pauses
 // nothing and takes no picture of the reporter's windows; its report is saved as any.
-void QuietForReporterFault(TISWException& exception) {
+// So is a waiting request's at the process's end: the screen is no longer the fault's.
+void Quiet(TISWException& exception) {
   exception.SetShowSetting(ssNothing);
   exception.SetSuspendThreads(false);
   exception.SetCreateScreenShot(false);
@@ -152,9 +170,11 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   if (!request.ReporterFault) RunGuarded([] { DeleteReportTempFolder(); });
   std::shared_ptr<TISWException> exception;
   if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
-  // Until its processing ends, the process's ways out save its report.
-  const THeldReport held(exception);
-  if (request.ReporterFault) RunGuarded([&] { QuietForReporterFault(*exception); });
+  // Until its processing ends, the process's ways out save its report; one that took the
+  // request over first saves it itself.
+  const THeldReport held(exception, request);
+  if (held.TakenOver()) return;
+  if (request.ReporterFault) RunGuarded([&] { Quiet(*exception); });
   // A hidden exception is reported only when one of its handlers asks for it.
   bool handled = false;
   RunGuarded([&] {
@@ -163,7 +183,7 @@ void ProcessException(const TExceptionRequest& request) noexcept {
       handled = true;
       OfferToHandlers(exception, heHiddenException, handled);
     } else if (!request.ReporterFault) {
-      NoteExceptionTime(SecondsNow());
+      NoteExceptionTime(FaultSeconds(request));
     }
   });
   if (!handled) OfferToHandlers(exception, heException, handled);
@@ -202,6 +222,25 @@ void ProcessException(const TExceptionRequest& request) noexcept {
   if (!handled) FinishPendingWork(exception, false);
   ResetFreezeMisses();
   if (paused) RunGuarded([] { PauseOtherThreads(false, 0); });
+  RunGuarded([&] { exception.reset(); });
+}
+
+void SaveWithoutShowing(const TExceptionRequest& request) noexcept {
+  std::shared_ptr<TISWException> exception;
+  if (!RunGuarded([&] { exception = CreateException(request); }) || !exception) return;
+  bool hidden = true;
+  RunGuarded([&] {
+    Quiet(*exception);
+    // A hidden exception is reported only when its handlers ask, and they are not asked.
+    hidden = exception->GetExceptType() == etHidden;
+    if (!hidden) NoteExceptionTime(FaultSeconds(request));
+  });
+  if (!hidden) {
+    RunGuarded([&] {
+      if (exception->GetCreateBugReport()) exception->StartCompletion();
+    });
+    FinishPendingWork(exception, false);
+  }
   RunGuarded([&] { exception.reset(); });
 }
 

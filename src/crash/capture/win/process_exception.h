@@ -18,6 +18,12 @@ class TISWException;
 // cannot go through the pipe. May end the process (close, restart).
 void ProcessException(const TExceptionRequest& request) noexcept;
 
+// At the process's end, for a request that still waits behind another: makes its
+// exception and saves its report as the automatic save does (AutoSaveIfDue, with its
+// fallbacks), showing nothing, pausing no thread, offering it to no handler and deciding
+// nothing. Each step guarded.
+void SaveWithoutShowing(const TExceptionRequest& request) noexcept;
+
 // The exception's work that must be done before the process ends or goes on: the full
 // report when a callback or a handler must see it, and the automatic save; with
 // waitForSending (the process ends) the end of a send running in the background first.

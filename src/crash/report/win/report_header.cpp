@@ -52,7 +52,10 @@ void TISWException::CollectHeaderLines() {
     return os.description + u" build " + Ascii(std::to_string(os.build));
   });
   add(u"system language", [] { return SystemLanguageText(); });
-  add(u"system up time", [] { return DurationText(static_cast<int64_t>(GetTickCount64() / 1000)); });
+  add(u"system up time", [&] {
+    const int64_t upMs = FSystemUpTimeMs >= 0 ? FSystemUpTimeMs : static_cast<int64_t>(GetTickCount64());
+    return DurationText(upMs / 1000);
+  });
   if (FProgramUpTimeMs >= 0) {
     add(u"program up time", [&] {
       const std::u16string text = DurationText(FProgramUpTimeMs / 1000);

@@ -49,7 +49,11 @@ TISWException::TISWException(const TExceptionFacts& facts, std::shared_ptr<TISWS
   FValid = true;
   FModule = FModuleSettings ? FModuleSettings->Module() : 0;
   if (FModuleSettings) FVersionVar = FModuleSettings->VersionVar();
-  GetLocalTime(&FTime);
+  if (facts.HasTime) {
+    FTime = facts.Time;
+  } else {
+    GetLocalTime(&FTime);
+  }
   FExceptType = facts.Type;
   FExceptObject = facts.Object;
   FExceptObjectType = facts.ObjectType;
@@ -69,6 +73,7 @@ TISWException::TISWException(const TExceptionFacts& facts, std::shared_ptr<TISWS
   FCanContinue2 = facts.CanContinue;
   FMainThreadId = facts.MainThreadId;
   FProgramUpTimeMs = facts.ProgramUpTimeMs;
+  FSystemUpTimeMs = facts.SystemUpTimeMs;
   FInner = facts.Inner;
   FExceptionThreadId = GetCurrentThreadId();
   FProgressAlert = CreateProgressAlert(GetPleaseWaitTitle(), OwnModule(), u"SWIPLWAIT");

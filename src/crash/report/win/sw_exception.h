@@ -53,10 +53,15 @@ struct TExceptionFacts {
   uint64_t FramePointer = 0;
   DWORD CrashedThreadId = 0;
   bool CanContinue = true;
-  // The process's main thread (0: the first thread the system lists) and how long the
-  // program has run (-1: unknown), for the report.
+  // The process's main thread (0: the first thread the system lists) and, at the fault,
+  // how long the program and the system have run (-1: unknown; the system's: taken when
+  // the report is made), for the report.
   DWORD MainThreadId = 0;
   int64_t ProgramUpTimeMs = -1;
+  int64_t SystemUpTimeMs = -1;
+  // When the fault happened, in local time; without it, when the object is made.
+  SYSTEMTIME Time{};
+  bool HasTime = false;
   // The exceptions being handled when this one came, the first the one it replaced.
   std::vector<TInnerException> Inner;
 };
@@ -360,6 +365,7 @@ class TISWException final : public TISWSettings,
   bool FHasRecord = false;
   DWORD FMainThreadId = 0;
   int64_t FProgramUpTimeMs = -1;
+  int64_t FSystemUpTimeMs = -1;
   DWORD FExceptionThreadId = 0;  // the thread that made the object: the exception thread
   bool FDontCompleteYet = false;
   std::atomic<bool> FMultiThreadedComplete{false};

@@ -33,6 +33,7 @@
 #include "crash/process/exception_times.h"
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/folders.h"
+#include "crash/process/win/process_start.h"
 #include "crash/process/win/thread_names.h"
 #include "crash/report/win/sw_exception.h"
 #include "crash/settings/win/module_settings.h"
@@ -146,8 +147,23 @@ HWND OwnTopWindow(const wchar_t* className) {
   return palvetta::VisibleWindowOfClass(GetCurrentProcessId(), className);
 }
 
-// Once the exception box shows, one line per button: caption, then left, top, right and
-// bottom on the screen, separated by tabs.
+// One line per button of the exception box: caption, then left, top, right and bottom on
+// the screen, separated by tabs.
+std::string BoxButtonLines(HWND box) {
+  std::string lines;
+  for (HWND button = FindWindowExW(box, nullptr, L"Button", nullptr); button;
+       button = FindWindowExW(box, button, L"Button", nullptr)) {
+    char caption[128] = {};
+    GetWindowTextA(button, caption, sizeof caption);
+    RECT at{};
+    GetWindowRect(button, &at);
+    lines += std::string(caption) + "\t" + std::to_string(at.left) + "\t" + std::to_string(at.top) + "\t" +
+             std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
+  }
+  return lines;
+}
+
+// Once the exception box shows, its buttons' lines.
 DWORD WINAPI NoteBoxButtons(void*) {
   for (int attempt = 0; attempt < 3000; ++attempt) {
     const HWND box = OwnTopWindow(L"StackwardWndClass");
@@ -156,17 +172,7 @@ DWORD WINAPI NoteBoxButtons(void*) {
       continue;
     }
     AwaitReady(box, 300);
-    std::string lines;
-    for (HWND button = FindWindowExW(box, nullptr, L"Button", nullptr); button;
-         button = FindWindowExW(box, button, L"Button", nullptr)) {
-      char caption[128] = {};
-      GetWindowTextA(button, caption, sizeof caption);
-      RECT at{};
-      GetWindowRect(button, &at);
-      lines += std::string(caption) + "\t" + std::to_string(at.left) + "\t" + std::to_string(at.top) + "\t" +
-               std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
-    }
-    WriteNote(L".buttons", lines);
+    WriteNote(L".buttons", BoxButtonLines(box));
     return 0;
   }
   return 1;
@@ -523,16 +529,23 @@ int RunDisabled() {
 
 // ---- End of the reporter's own windows -----------------------------------------------
 
-// ---- The ways out while the box shows ------------------------------------------------
+// ---- The ways out while the box shows and a second fault waits -----------------------
 // "exit-while-boxed WAY": a main window with its message loop on the main thread, as the
-// program has, and a worker's fault that shows the box of the shipped settings. Once the
-// box shows, the places on the screen of the main window and of the box's caption are
-// noted in "<report file>.main" (a line each: "main" or "box-caption", left, top, right,
-// bottom, separated by tabs), and the program ends by WAY with the box unanswered:
+// program has, and a worker's fault (a write to address $10) that shows the box of the
+// shipped settings. Three seconds after the box shows, a second worker faults (a write to
+// address $20): its request waits behind the box. Each worker notes, just before its
+// fault, the local time as the report writes it and how long the program has run in
+// milliseconds, separated by a tab, in "<report file>.fault1" or ".fault2". Two seconds
+// after the second fault, the places on the screen of the main window, of the box's
+// caption and of the box's buttons are noted in "<report file>.main" (a line each: "main",
+// "box-caption" or the button's caption, left, top, right, bottom, separated by tabs), and
+// the program ends by WAY:
 // "main-window": the test closes the main window as a user does, and the program returns
 // from its entry; "exit-process": the main thread calls ExitProcess(0); "end-session": a
 // thread tells every top-level window of the program that the session ends, as Windows
-// does, then the program is ended as Windows ends it (TerminateProcess, exit code 0).
+// does, then the program is ended as Windows ends it (TerminateProcess, exit code 0);
+// "restart", "close", "continue": the test clicks the box's button. After Continue the
+// second fault's box shows: its buttons are noted in "<report file>.second".
 
 constexpr UINT kExitProcessMessage = WM_APP + 3;
 
@@ -560,9 +573,46 @@ std::string PlaceLine(const char* key, const RECT& at) {
          std::to_string(at.right) + "\t" + std::to_string(at.bottom) + "\n";
 }
 
+// "<local time as the report writes it>\t<milliseconds since the program started>"
+void NoteFaultTime(const wchar_t* suffix) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d, %02d:%02d:%02d, %dms\t%lld", now.wYear, now.wMonth, now.wDay,
+                now.wHour, now.wMinute, now.wSecond, now.wMilliseconds,
+                static_cast<long long>(palvetta::PerformanceMsNow() - palvetta::ProgramStartMs()));
+  WriteNote(suffix, text);
+}
+
+volatile int* gSecondUnmapped = reinterpret_cast<int*>(0x20);
+
+__attribute__((noinline)) void WriteThroughSecondPointer() { *gSecondUnmapped = 1; }
+
+DWORD WINAPI FirstTimedFault(void*) {
+  NoteFaultTime(L".fault1");
+  WriteThroughUnmappedPointer();
+  return 0;
+}
+
+// Set by the second worker just before its fault.
+HANDLE gSecondFaultComes = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+DWORD WINAPI SecondTimedFault(void*) {
+  NoteFaultTime(L".fault2");
+  SetEvent(gSecondFaultComes);
+  WriteThroughSecondPointer();
+  return 0;
+}
+
 DWORD WINAPI EndWhileBoxed(void*) {
   const HWND box = AwaitOwnTopWindow(L"StackwardWndClass");
   if (!box) return 1;
+  Sleep(3000);
+  CloseHandle(CreateThread(nullptr, 0, &SecondTimedFault, nullptr, 0, nullptr));
+  // Its request is handed over within moments of the fault; the way out comes later by a
+  // time that the report's date would show.
+  WaitForSingleObject(gSecondFaultComes, INFINITE);
+  Sleep(2000);
   RECT main{};
   GetWindowRect(gMainWindow, &main);
   RECT caption{};
@@ -570,12 +620,16 @@ DWORD WINAPI EndWhileBoxed(void*) {
   POINT clientTop{0, 0};
   ClientToScreen(box, &clientTop);
   caption.bottom = clientTop.y;
-  WriteNote(L".main", PlaceLine("main", main) + PlaceLine("box-caption", caption));
+  WriteNote(L".main", PlaceLine("main", main) + PlaceLine("box-caption", caption) + BoxButtonLines(box));
   if (gWayOut == L"exit-process") PostMessageW(gMainWindow, kExitProcessMessage, 0, 0);
   if (gWayOut == L"end-session") {
     EnumWindows(&TellSessionEnds, WM_QUERYENDSESSION);
     EnumWindows(&TellSessionEnds, WM_ENDSESSION);
     TerminateProcess(GetCurrentProcess(), 0);
+  }
+  if (gWayOut == L"continue") {
+    while (IsWindow(box)) Sleep(20);
+    if (const HWND second = AwaitOwnTopWindow(L"StackwardWndClass")) WriteNote(L".second", BoxButtonLines(second));
   }
   return 0;
 }
@@ -592,7 +646,7 @@ int ExitWhileBoxed(const std::wstring& way) {
   if (!gMainWindow) return 8;
   gWayOut = way;
   CloseHandle(CreateThread(nullptr, 0, &EndWhileBoxed, nullptr, 0, nullptr));
-  CloseHandle(CreateThread(nullptr, 0, &FaultingWorker, nullptr, 0, nullptr));
+  CloseHandle(CreateThread(nullptr, 0, &FirstTimedFault, nullptr, 0, nullptr));
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
