@@ -18,10 +18,13 @@ A sent mail lets the report file go (DelBugRepFile); the provider's "user abort"
 send (no mail link, no failure message) and keeps the file, which the automatic save then
 makes byte-equal to the copy in the mail; a failing provider falls back to the mail link.
 A user who lets the program go on while the mail program still has the mail does not
-lose it when the program then ends.
+lose it when the program then ends. A send leaves no temporary folder behind
+(CHILD.Stackward$PID, with the report's copy and the screenshot, in the temporary folder
+the test gives the child), however the program goes on or ends while it runs.
 "auto", automatically (AutoSend): the same without a window, hidden, before the process closes.
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -142,11 +145,14 @@ class Case:
         self.mailto = os.path.join(self.folder, "mailto.txt")
         self.report_file = os.path.join(self.folder, "bugreport.txt")
         self.editor = os.path.join(self.folder, "editor.txt")
+        self.temp = os.path.join(self.folder, "temp")
+        os.mkdir(self.temp)
         with open(self.report_file, "wb") as f:
             f.write(EARLIER_REPORT)
         environment = dict(os.environ, PALVETTA_MAPI_RECORD=wine_ui.windows_path(self.record),
                            PALVETTA_MAILTO_RECORD=wine_ui.windows_path(self.mailto),
-                           PALVETTA_EDIT_RECORD=wine_ui.windows_path(self.editor))
+                           PALVETTA_EDIT_RECORD=wine_ui.windows_path(self.editor),
+                           PALVETTA_CHILD_TEMP=wine_ui.windows_path(self.temp))
         if answer:
             environment["PALVETTA_MAPI_ANSWER"] = answer
         if delay:
@@ -156,6 +162,11 @@ class Case:
 
     def mail_recorded(self, runner):
         return wine_ui.wait_for_file(self.record, runner)
+
+    def temp_folders_left(self):
+        """The failure when the child's sends left their temporary folder behind."""
+        left = glob.glob(os.path.join(glob.escape(self.temp), "*.Stackward$*"))
+        return ["the send left its temporary folder: %s" % ", ".join(map(os.path.basename, left))] if left else []
 
     def report_file_bytes(self):
         return read_bytes(self.report_file) if os.path.exists(self.report_file) else None
@@ -212,6 +223,7 @@ def sent(case, c, screenshots):
     if not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 30, c.runner):
         failures.append("the report file stayed after the send")
     failures += c.closed_by(box["close application"])
+    failures += case.temp_folders_left()
     if os.path.exists(case.report_file):
         failures.append("the report was saved again although it was sent")
     if os.path.exists(case.mailto):
@@ -262,7 +274,7 @@ def continued(case, c, screenshots):
         failures.append("the program ended before its mail reached the mail program")
     elif not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 5):
         failures.append("the report file stayed after the send")
-    return failures
+    return failures + case.temp_folders_left()
 
 
 def sent_automatically(case, c, answer):
