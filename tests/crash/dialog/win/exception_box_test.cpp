@@ -445,8 +445,10 @@ TEST(FullBox, TheMailProgramsLateWindowStandsAboveTheBoxUntilTheUserComesBackToT
         const int width = boxRect.right - boxRect.left, height = boxRect.bottom - boxRect.top;
         composePlace = {boxRect.left + width / 2, boxRect.top + height / 2, boxRect.right + 40, boxRect.bottom + 40};
         WaitUntilAnswering(box);
-        // A click that comes before the box takes input is lost, as a user's would be.
+        // The pointer first rests on the button, as a user's does before the click.
         const POINT sendButton = CentreOf(ButtonWithText(box, L"send bug report"));
+        SetCursorPos(sendButton.x, sendButton.y);
+        Sleep(300);
         for (int click = 0; click < 3 && !mailProgramStarted; ++click) {
           ClickUntil(sendButton, [&] { return mailProgramStarted.load(); });
         }
