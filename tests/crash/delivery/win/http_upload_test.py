@@ -12,7 +12,8 @@ trusts fails, and so does a server that speaks only TLS 1.1. A crash's send with
 the upload switched on carries the report file's copy, and deletes the file only when
 the upload succeeded. A server that takes the connection and never answers fails every
 kind of upload after the time-out, and one that answers a byte at a time at the request's
-end; the send then goes on to the mail program.
+end; the send then goes on to the mail program. Once a request's end closed it, no call
+into WinHTTP uses its handle again.
 """
 
 import base64
