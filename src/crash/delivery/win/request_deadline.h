@@ -4,7 +4,7 @@
 // request keeps it from holding the send, and the program's end, for good. The same end
 // comes at once when the user cancels the send in its progress window. Every transport
 // takes its requests' ends from here: the waits it controls (select) end there, and a
-// call it cannot leave by itself (a WinHTTP call) is interrupted from a pool thread.
+// request whose calls it cannot leave by itself (WinHTTP's) is ended from a pool thread.
 
 #include <windows.h>
 

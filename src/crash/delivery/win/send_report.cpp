@@ -220,8 +220,10 @@ std::shared_ptr<ISWFields> SendFields(TISWSettings& settings, const std::u16stri
   return fields;
 }
 
+// topmost: the pause of parent's topmost state that lasts until the send is over (the
+// send's own thread gets it from the caller's).
 int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& screenshot, HWND parent, bool inThread,
-             const std::shared_ptr<TISWSettings>& settingsHeld, bool hidden) {
+             const std::shared_ptr<TISWSettings>& settingsHeld, bool hidden, TTopmostPause& topmost) {
   TISWSettings& settings = *settingsHeld;
   TTempFolderHold hold;
   auto* exception = dynamic_cast<TISWException*>(&settings);
@@ -292,13 +294,15 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
     steps.Mapi = [&] { return program.Mapi(recipients, subject, body, hidden, parent, prepared.SendAs, prepared.Files); };
   }
   // A mail link only opens the user's compose window: nothing is delivered yet, and the
-  // report's one copy would be the window's text, gone when the user closes it.
+  // report's one copy would be the window's text, gone when the user closes it. The
+  // window comes after the link returns and stays as long as the user likes: parent is
+  // topmost again only once the user comes back to it.
   bool onlyComposed = false;
-  TTopmostPause topmost;
   if (program.Mailto) {
     steps.Mailto = [&] {
       reportFile.DeleteAfter = false;
       topmost.Pause(parent);
+      topmost.UntilActivated();
       onlyComposed = program.Mailto(recipients, subject, attach ? report : body);
       return onlyComposed;
     };
@@ -319,7 +323,11 @@ int SendHere(const std::u16string& report, const std::shared_ptr<IWzBitmap>& scr
 
 DWORD WINAPI SendThreadProc(void* param) {
   std::unique_ptr<TSendRecord> record(static_cast<TSendRecord*>(param));
-  SendReport(record->Report, record->Screenshot, nullptr, nullptr, true, record->Settings, true, record->Hidden);
+  try {
+    SendHere(record->Report, record->Screenshot, nullptr, true, record->Settings, record->Hidden, record->Topmost);
+  } catch (...) {
+    // Out of memory: the send did not happen.
+  }
   return 0;
 }
 
@@ -344,7 +352,8 @@ int SendReport(const std::u16string& report, std::shared_ptr<IWzBitmap> screensh
         return srSent;
       }
     }
-    return SendHere(report, screenshot, parent, inThread, settings, hidden);
+    TTopmostPause topmost;
+    return SendHere(report, screenshot, parent, inThread, settings, hidden, topmost);
   } catch (...) {
     // Out of memory: a send that could not be made is one that did not happen.
     return srNotSent;

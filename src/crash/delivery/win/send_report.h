@@ -24,7 +24,8 @@ inline constexpr bool kSilentAutoSend = true;
 // new thread that holds what it needs; the answer is srSent, and its handle goes to
 // threadOut (null when none started), else it is closed. When no thread starts, the send
 // runs here. A send here takes parent's topmost state away only while it has the mail
-// program up.
+// program up. After a mail link, whose mail program runs on after the send, parent gets
+// its topmost state back only when the user next activates it (AnswerTopmostPause).
 //
 // hidden: no dialog, no mail link, no failure message, no browser opened on the address
 // an upload was redirected to; the progress window shows only

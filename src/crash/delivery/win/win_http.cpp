@@ -96,26 +96,16 @@ void TWinHttp::SetLastErrorNo() {
   }
 }
 
-HINTERNET TWinHttp::Request() {
-  std::lock_guard lock(FRequestLock);
-  return FRequest.Get();
-}
-
-void TWinHttp::InterruptRequest() noexcept {
-  std::lock_guard lock(FRequestLock);
-  if (!FRequest) return;
-  const HINTERNET request = FRequest.Release();
-  WinHttpSetTimeouts(request, 1, 1, 1, 1);
-  DWORD shortest = 1;
-  WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &shortest, sizeof(shortest));
-  WinHttpCloseHandle(request);
+bool TWinHttp::WithRequest(const std::function<bool(HINTERNET request)>& call) {
+  if (FRequest.Use(call)) return true;
+  SetLastErrorNo();
+  return false;
 }
 
 void TWinHttp::EndRequest() {
   // The watch first: it may be closing the request.
   FDeadline.reset();
-  std::lock_guard lock(FRequestLock);
-  FRequest.Reset();
+  FRequest.Reset(nullptr);
 }
 
 void TWinHttp::SetLastErrorText(std::u16string_view text) {
@@ -156,10 +146,10 @@ bool TWinHttp::Connect() {
   return static_cast<bool>(FConnect);
 }
 
-bool TWinHttp::ApplyServerCredentials() {
+bool TWinHttp::ApplyServerCredentials(HINTERNET request) {
   const std::wstring user = Wide(FOptions.HttpUser);
   const std::wstring password = Wide(FOptions.HttpPassword);
-  return WinHttpSetCredentials(Request(), WINHTTP_AUTH_TARGET_SERVER, FServerAuthScheme, user.c_str(),
+  return WinHttpSetCredentials(request, WINHTTP_AUTH_TARGET_SERVER, FServerAuthScheme, user.c_str(),
                                password.c_str(), nullptr) != FALSE;
 }
 
@@ -182,23 +172,20 @@ bool TWinHttp::OpenRequest(std::u16string_view url, const wchar_t* verb) {
                              FProxyBypass.empty() ? nullptr : FProxyBypass.data()};
     WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &proxy, sizeof(proxy));
   }
-  {
-    std::lock_guard lock(FRequestLock);
-    FRequest.Reset(request);
-  }
+  FRequest.Reset(request);
   FDeadline = std::make_unique<TRequestDeadline>();
-  FDeadline->Watch([this] { InterruptRequest(); });
-  if (FServerAuthScheme) FRetrySend = ApplyServerCredentials();
+  FDeadline->Watch([this] { FRequest.Interrupt(); });
+  if (FServerAuthScheme) {
+    FRetrySend = FRequest.Use([this](HINTERNET request) { return ApplyServerCredentials(request); });
+  }
   return true;
 }
 
 bool TWinHttp::AddHeader(std::string_view header) {
   const std::wstring text = Widen(header);
-  if (WinHttpAddRequestHeaders(Request(), text.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD)) {
-    return true;
-  }
-  SetLastErrorNo();
-  return false;
+  return WithRequest([&text](HINTERNET request) {
+    return WinHttpAddRequestHeaders(request, text.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD) != FALSE;
+  });
 }
 
 bool TWinHttp::FindProxy() {
@@ -236,7 +223,9 @@ bool TWinHttp::FindProxy() {
   if (FProxy.empty()) return false;
   WINHTTP_PROXY_INFO proxy{WINHTTP_ACCESS_TYPE_NAMED_PROXY, FProxy.data(),
                            FProxyBypass.empty() ? nullptr : FProxyBypass.data()};
-  return WinHttpSetOption(Request(), WINHTTP_OPTION_PROXY, &proxy, sizeof(proxy)) != FALSE;
+  return FRequest.Use([&proxy](HINTERNET request) {
+    return WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &proxy, sizeof(proxy)) != FALSE;
+  });
 }
 
 bool TWinHttp::SendRequest(std::string_view sendData, uint64_t moreBytes) {
@@ -247,8 +236,10 @@ bool TWinHttp::SendRequest(std::string_view sendData, uint64_t moreBytes) {
     return false;
   }
   const auto send = [&] {
-    return WinHttpSendRequest(Request(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
-                              static_cast<DWORD>(total), 0) != FALSE;
+    return FRequest.Use([total](HINTERNET request) {
+      return WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
+                                static_cast<DWORD>(total), 0) != FALSE;
+    });
   };
   bool sent = send();
   if (!sent && GetLastError() != ERROR_WINHTTP_SECURE_FAILURE && !FProxyDone && FProxy.empty()) {
@@ -267,10 +258,10 @@ bool TWinHttp::SendData(std::string_view data) {
   while (!data.empty()) {
     DWORD written = 0;
     const DWORD piece = data.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(data.size());
-    if (!WinHttpWriteData(Request(), data.data(), piece, &written) || written == 0) {
-      SetLastErrorNo();
-      return false;
-    }
+    const bool wrote = WithRequest([&](HINTERNET request) {
+      return WinHttpWriteData(request, data.data(), piece, &written) && written != 0;
+    });
+    if (!wrote) return false;
     data.remove_prefix(written);
   }
   return true;
@@ -301,10 +292,29 @@ bool TWinHttp::SendFile(HANDLE file, uint64_t size, bool base64) {
 bool TWinHttp::ReceiveResponse(std::string& reply) {
   reply.clear();
   FLastStatus = 0;
-  const HINTERNET request = Request();
+  bool received = false;
+  if (!WithRequest([&](HINTERNET request) {
+        received = ReceiveWith(request, reply);
+        return true;
+      })) {
+    FRetrySend = false;
+    return false;
+  }
+  return received;
+}
+
+// The answer to the request, which stays open meanwhile.
+bool TWinHttp::ReceiveWith(HINTERNET request, std::string& reply) {
   if (!WinHttpReceiveResponse(request, nullptr)) {
     const DWORD error = GetLastError();
     FRetrySend = FServerAuthScheme == 0 && error == ERROR_WINHTTP_RESEND_REQUEST;
+    SetLastErrorNo();
+    return false;
+  }
+  // An answer whose waits the request's end cut short may be cut in its head: nothing of
+  // it is read.
+  if (FDeadline && FDeadline->Over()) {
+    SetLastError(ERROR_WINHTTP_TIMEOUT);
     SetLastErrorNo();
     return false;
   }
@@ -329,7 +339,7 @@ bool TWinHttp::ReceiveResponse(std::string& reply) {
       DWORD offered = 0, first = 0, target = 0;
       if (WinHttpQueryAuthSchemes(request, &offered, &first, &target)) {
         FServerAuthScheme = ChosenScheme(offered);
-        FRetrySend = FServerAuthScheme != 0 && ApplyServerCredentials();
+        FRetrySend = FServerAuthScheme != 0 && ApplyServerCredentials(request);
       }
     }
     SetLastErrorText(u"The server asks for an account (401).");

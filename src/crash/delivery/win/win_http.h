@@ -14,13 +14,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/win/internet_handles.h"
 #include "crash/delivery/win/request_deadline.h"
+#include "crash/delivery/win/watched_request.h"
 #include "crash/progress/win/progress_alert.h"
 
 namespace palvetta {
@@ -104,13 +105,11 @@ class TWinHttp {
   void SetLastErrorNo();
   bool SetSecureProtocols();
   bool FindProxy();
-  bool ApplyServerCredentials();
-  // The current request, null once its end interrupted it: a closed handle's value may
-  // already name another object.
-  HINTERNET Request();
-  // On the deadline's pool thread: the request's calls fail at once (short time-outs for
-  // a WinHTTP that waits for its next byte before it sees the handle closed).
-  void InterruptRequest() noexcept;
+  bool ApplyServerCredentials(HINTERNET request);
+  // Runs call with the current request; false, with the last error set, once the
+  // request's end closed it.
+  bool WithRequest(const std::function<bool(HINTERNET request)>& call);
+  bool ReceiveWith(HINTERNET request, std::string& reply);
   void EndRequest();
 
   TWinHttpOptions FOptions;
@@ -122,8 +121,7 @@ class TWinHttp {
   bool FAddressValid = true;
   TScopedInternet FSession;
   TScopedInternet FConnect;
-  std::mutex FRequestLock;
-  TScopedInternet FRequest;  // under FRequestLock
+  TWatchedRequest FRequest;
   std::unique_ptr<TRequestDeadline> FDeadline;
   uint32_t FLastErrorNo = 0;
   std::u16string FLastErrorText;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/win/window_handles.h"
+#include "crash/delivery/win/topmost_pause.h"
 #include "crash/dialog/box_message.h"
 #include "crash/dialog/win/box_button_painter.h"
 #include "crash/dialog/win/box_images.h"
@@ -674,6 +675,9 @@ LRESULT CALLBACK TExceptionBox::WindowProc(HWND window, UINT message, WPARAM wPa
 }
 
 LRESULT TExceptionBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A send that started the user's mail program left the box below its window until the
+  // user comes back to the box.
+  AnswerTopmostPause(FMainWnd, message, wParam);
   switch (message) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) != SC_CLOSE) break;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/path_text.h"
+#include "base/win/srw_lock.h"
 #include "crash/process/path_names.h"
 #include "crash/process/temp_folder_names.h"
 #include "crash/process/win/process_facts.h"
@@ -66,7 +67,21 @@ bool ProcessHasEnded(uint32_t processId) {
   return ended;
 }
 
-volatile LONG gTempFolderHolds = 0;
+// The sends that hold the folder; the lock also keeps a hold from coming while the folder
+// is being deleted.
+SRWLOCK gTempFolderLock = SRWLOCK_INIT;
+LONG gTempFolderHolds = 0;  // under gTempFolderLock
+
+// Called with gTempFolderLock held.
+void DeleteUnheldTempFolder() noexcept {
+  if (gTempFolderHolds > 0) return;
+  try {
+    const std::u16string folder = ReportTempFolderName();
+    if (!folder.empty()) DeleteFolderWithFiles(folder);
+  } catch (...) {
+    // Out of memory: the next start's sweep takes the folder.
+  }
+}
 
 }  // namespace
 
@@ -79,13 +94,22 @@ std::u16string GetReportTempFolder() {
 }
 
 void DeleteReportTempFolder() {
-  if (gTempFolderHolds > 0) return;
-  const std::u16string folder = ReportTempFolderName();
-  if (!folder.empty()) DeleteFolderWithFiles(folder);
+  TExclusiveLock lock(gTempFolderLock);
+  DeleteUnheldTempFolder();
 }
 
-void HoldReportTempFolder() noexcept { InterlockedIncrement(&gTempFolderHolds); }
-void ReleaseReportTempFolder() noexcept { InterlockedDecrement(&gTempFolderHolds); }
+void HoldReportTempFolder() noexcept {
+  TExclusiveLock lock(gTempFolderLock);
+  ++gTempFolderHolds;
+}
+
+void ReleaseReportTempFolder() noexcept {
+  TExclusiveLock lock(gTempFolderLock);
+  // The last send is over, however it ended: its files are no longer read. A send that
+  // outlives the exception (the user went on, or closed the program, which waits for it)
+  // would otherwise leave them behind.
+  if (--gTempFolderHolds == 0) DeleteUnheldTempFolder();
+}
 
 void SweepReportTempFolders() {
   const std::u16string base = ReportTempBase();

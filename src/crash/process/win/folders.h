@@ -27,7 +27,8 @@ std::u16string GetReportTempFolder();
 // Deletes the files of this process's folder and the folder, unless a send of an earlier
 // report still reads them (a hold is in place).
 void DeleteReportTempFolder();
-// A send that reads files of the folder holds it for that time.
+// A send that reads files of the folder holds it for that time; the last one to let it go
+// deletes it.
 void HoldReportTempFolder() noexcept;
 void ReleaseReportTempFolder() noexcept;
 // Deletes the folders that processes which have ended left behind; the start-up's

@@ -4,6 +4,8 @@
 // starts the program in the folder with the arguments (each quoted) and prints one line:
 // "exit code: N" (decimal), "timed out", or "cannot start: ERROR". The program gets 60 s,
 // or the seconds in PALVETTA_CHILD_SECONDS for a test that goes through many windows.
+// PALVETTA_CHILD_TEMP, when set, is the child's temporary folder (TEMP and TMP): Wine
+// sets those from its registry over what the Linux side hands over.
 
 #include <windows.h>
 
@@ -40,6 +42,12 @@ int wmain(int argc, wchar_t** argv) {
       return 2;
     }
     commandLine += L" " + Quoted(argv[i]);
+  }
+  wchar_t temp[MAX_PATH] = {};
+  const DWORD tempLength = GetEnvironmentVariableW(L"PALVETTA_CHILD_TEMP", temp, MAX_PATH);
+  if (tempLength > 0 && tempLength < MAX_PATH) {
+    SetEnvironmentVariableW(L"TEMP", temp);
+    SetEnvironmentVariableW(L"TMP", temp);
   }
   const palvetta::e2e::TChildExit run = palvetta::e2e::RunChildProcess(commandLine, argv[1], ChildTimeoutMs());
   if (!run.Started) {

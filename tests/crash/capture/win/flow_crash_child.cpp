@@ -9,7 +9,9 @@
 // any of the box's assistants) and the report a send goes on with. "auto-send" shows
 // nothing, sends the report automatically and closes. Arguments after the fault:
 // "mail=RECIPIENTS" sets the mail's recipients; "save-print" adds the box's save and
-// print buttons and notes the controls of each system dialog.
+// print buttons and notes the controls of each system dialog; "upload=ADDRESS" sends the
+// report to the web script there (a server of the test) before the mail program, each
+// step of its requests with the time-out of "http-timeout=MS".
 //
 // Each fault that a test finds in the report happens in a function of its own, so that
 // the report can be checked to point at the fault, not at whoever caught it.
@@ -30,6 +32,7 @@
 #include "crash/capture/win/exception_thread.h"
 #include "crash/capture/win/handler_registry.h"
 #include "crash/capture/win/restart_close.h"
+#include "crash/delivery/win/win_http.h"
 #include "crash/process/exception_times.h"
 #include "crash/process/os_exceptions.h"
 #include "crash/process/win/folders.h"
@@ -692,6 +695,15 @@ int wmain(int argc, wchar_t** argv) {
   settings->SetAutoClipboard(false);
   if (const std::u16string recipients = OptionValue(argc, argv, L"mail"); !recipients.empty()) {
     settings->SetMailAddr(recipients);
+  }
+  if (const std::u16string upload = OptionValue(argc, argv, L"upload"); !upload.empty()) {
+    // Nothing but the test's server may be asked, no proxy either.
+    palvetta::SetHttpProxyDiscovery(false);
+    settings->SetUploadToCustomScript(true);
+    settings->SetHttpServer(palvetta::Utf16ToUtf8(upload));
+    if (const std::u16string timeout = OptionValue(argc, argv, L"http-timeout"); !timeout.empty()) {
+      palvetta::SetHttpTimeout(std::stoi(palvetta::Utf16ToUtf8(timeout)));
+    }
   }
   if (HasOption(argc, argv, L"save-print")) {
     settings->SetSaveBtnVisible(true);

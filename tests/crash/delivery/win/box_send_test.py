@@ -18,10 +18,14 @@ A sent mail lets the report file go (DelBugRepFile); the provider's "user abort"
 send (no mail link, no failure message) and keeps the file, which the automatic save then
 makes byte-equal to the copy in the mail; a failing provider falls back to the mail link.
 A user who lets the program go on while the mail program still has the mail does not
-lose it when the program then ends.
+lose it when the program then ends, nor when the send waits for an upload server of
+the test on 127.0.0.1 that never answers. A send leaves no temporary folder behind
+(CHILD.Stackward$PID, with the report's copy and the screenshot, in the temporary folder
+the test gives the child), however the program goes on or ends while it runs.
 "auto", automatically (AutoSend): the same without a window, hidden, before the process closes.
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -30,6 +34,7 @@ import tempfile
 import time
 
 import wine_ui
+from stalling_servers import silent_server
 from wine_ui import CrashedChild, click
 
 RECIPIENTS = "bugs@example.com; Ann Lee <ann@example.org>"
@@ -47,6 +52,7 @@ MAGENTA = "#FF00FF"
 EDITED_PIXELS = 64 * 48
 USER_ABORT, FAILURE = "1", "2"  # MAPI_USER_ABORT, MAPI_E_FAILURE
 MAIL_PROGRAM_DELAY_MS = 4000  # the time a user takes in the mail program's window
+UPLOAD_TIMEOUT_MS = 3000  # when an upload to a server that never answers fails
 
 # Control ids on the screenshot page: 100 + the item's index.
 ATTACH_CHECK, EDIT_LABEL = "103", "105"
@@ -136,26 +142,34 @@ def through_send_assistant(child, screenshots, picture, edit=None):
 class Case:
     """One run of the child in a folder of its own, with the recorders' files there."""
 
-    def __init__(self, wine, runner, child, answer, delay=None):
+    def __init__(self, wine, runner, child, answer, delay=None, extra=()):
         self.folder = tempfile.mkdtemp(prefix="box-send-")
         self.record = os.path.join(self.folder, "mail.txt")
         self.mailto = os.path.join(self.folder, "mailto.txt")
         self.report_file = os.path.join(self.folder, "bugreport.txt")
         self.editor = os.path.join(self.folder, "editor.txt")
+        self.temp = os.path.join(self.folder, "temp")
+        os.mkdir(self.temp)
         with open(self.report_file, "wb") as f:
             f.write(EARLIER_REPORT)
         environment = dict(os.environ, PALVETTA_MAPI_RECORD=wine_ui.windows_path(self.record),
                            PALVETTA_MAILTO_RECORD=wine_ui.windows_path(self.mailto),
-                           PALVETTA_EDIT_RECORD=wine_ui.windows_path(self.editor))
+                           PALVETTA_EDIT_RECORD=wine_ui.windows_path(self.editor),
+                           PALVETTA_CHILD_TEMP=wine_ui.windows_path(self.temp))
         if answer:
             environment["PALVETTA_MAPI_ANSWER"] = answer
         if delay:
             environment["PALVETTA_MAPI_DELAY_MS"] = str(delay)
-        self.launch = lambda fault: CrashedChild(wine, runner, child, self.folder, fault, ["mail=" + RECIPIENTS],
-                                                 environment)
+        self.launch = lambda fault: CrashedChild(wine, runner, child, self.folder, fault,
+                                                 ["mail=" + RECIPIENTS] + list(extra), environment)
 
     def mail_recorded(self, runner):
         return wine_ui.wait_for_file(self.record, runner)
+
+    def temp_folders_left(self):
+        """The failure when the child's sends left their temporary folder behind."""
+        left = glob.glob(os.path.join(glob.escape(self.temp), "*.Stackward$*"))
+        return ["the send left its temporary folder: %s" % ", ".join(map(os.path.basename, left))] if left else []
 
     def report_file_bytes(self):
         return read_bytes(self.report_file) if os.path.exists(self.report_file) else None
@@ -187,9 +201,9 @@ def check_mail(case, flags):
     return failures
 
 
-def run_case(what, wine, runner, child, answer, fault, body, delay=None):
+def run_case(what, wine, runner, child, answer, fault, body, delay=None, extra=()):
     """body(case, child) -> failures, in a case of its own; see wine_ui.guarded."""
-    case = Case(wine, runner, child, answer, delay)
+    case = Case(wine, runner, child, answer, delay, extra)
     return wine_ui.guarded(what, case.launch(fault), lambda c: body(case, c), case.cleanup)
 
 
@@ -212,6 +226,7 @@ def sent(case, c, screenshots):
     if not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 30, c.runner):
         failures.append("the report file stayed after the send")
     failures += c.closed_by(box["close application"])
+    failures += case.temp_folders_left()
     if os.path.exists(case.report_file):
         failures.append("the report was saved again although it was sent")
     if os.path.exists(case.mailto):
@@ -262,7 +277,18 @@ def continued(case, c, screenshots):
         failures.append("the program ended before its mail reached the mail program")
     elif not wine_ui.wait_until(lambda: not os.path.exists(case.report_file), 5):
         failures.append("the report file stayed after the send")
-    return failures
+    return failures + case.temp_folders_left()
+
+
+def continued_during_upload(case, c, screenshots):
+    """The user lets the program go on while the upload waits for a server that never
+    answers; the upload fails at its time-out, the mail program gets the report, and the
+    program, which ended meanwhile, waited for it."""
+    box, _ = through_send_assistant(c, screenshots, None)
+    failures = c.closed_by(box["continue application"], 0)
+    if not os.path.exists(case.record):
+        failures.append("the program ended before the mail program got the report after the failed upload")
+    return failures + case.temp_folders_left()
 
 
 def sent_automatically(case, c, answer):
@@ -304,6 +330,11 @@ def main():
                                  lambda case, c: failed_to_mail_link(case, c, screenshots))
             failures += run_case("continued", wine, runner, child, None, "send-assistant",
                                  lambda case, c: continued(case, c, screenshots), delay=MAIL_PROGRAM_DELAY_MS)
+            with silent_server() as port:
+                failures += run_case("continued during an upload", wine, runner, child, None, "send-assistant",
+                                     lambda case, c: continued_during_upload(case, c, screenshots),
+                                     extra=["upload=http://127.0.0.1:%d/script" % port,
+                                            "http-timeout=%d" % UPLOAD_TIMEOUT_MS])
         else:
             for answer in (None, USER_ABORT):
                 failures += run_case("automatic send, answer %s" % answer, wine, runner, child, answer, "auto-send",

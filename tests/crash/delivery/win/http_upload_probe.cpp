@@ -2,7 +2,9 @@
 // their own servers outside Wine. Its arguments: the mode and a UTF-8 file of
 // NUL-separated keys and values.
 //   post: TWinHttp posts the form itself. Keys: Server, Ssl ("1"), Port, HttpUser,
-//         HttpPassword; "field:NAME" = content, "file:FIELD" = path ">" send-as name.
+//         HttpPassword; "field:NAME" = content, "file:FIELD" = path ">" send-as name;
+//         "TimeoutMs" and "DeadlineMs" as for send; "WatchHandles" "1" counts the calls
+//         into WinHTTP with a request handle closed before (closed_handle_watch.h).
 //   send: the report file's text (key Report) is sent as a crash would send it, with
 //         the settings of the other keys (their keys in the settings resource; "1" for
 //         on) and only the upload switched on among the transports; "attach" adds an
@@ -10,10 +12,11 @@
 //         the end of each request; "Mapi" "1" a recording mail program after the upload
 //         that takes the report; "Shown" "1" a send that is not hidden. The browser is a
 //         recorder.
-// Prints "result=", for post "status=", "redirect=" and "error=", for send "mapi=" (1
+// Prints "result=", for post "status=", "redirect=", "error=", "ms=" and with WatchHandles
+// "closedUses=", for send "mapi=" (1
 // when the mail program got the report), "mapiMs=" (when it got it, from the send's
 // start), "browser=" (each address opened) and "ms=" (the send's time), one per line.
-// Exit code 0 when it ran, 2 on bad arguments.
+// Exit code 0 when it ran, 2 on bad arguments, 3 when the handles cannot be watched.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "closed_handle_watch.h"
 #include "crash/delivery/transport_order.h"
 #include "crash/delivery/win/mail_program.h"
 #include "crash/delivery/win/redirect_browser.h"
@@ -64,8 +68,12 @@ int Post(const TCase& values) {
   const auto fields = std::make_shared<TISWFields>();
   fields->AcceptData();
   std::vector<std::u16string> files, sendAs, fileFields;
+  bool watchHandles = false;
   for (const auto& [key, value] : values) {
     if (key == "Server") options.Server = value;
+    if (key == "TimeoutMs") SetHttpTimeout(std::stoi(Utf16ToUtf8(value)));
+    if (key == "DeadlineMs") SetRequestDeadline(static_cast<DWORD>(std::stoul(Utf16ToUtf8(value))));
+    if (key == "WatchHandles") watchHandles = value == u"1";
     if (key == "Ssl") options.Ssl = value == u"1";
     if (key == "Port") options.Port = static_cast<uint32_t>(std::stoul(Utf16ToUtf8(value)));
     if (key == "HttpUser") options.HttpUser = value;
@@ -79,14 +87,20 @@ int Post(const TCase& values) {
     }
   }
   const std::shared_ptr<TISWSettings> settings = MainModuleSettings(0);
-  TWinHttp http(options, *settings, nullptr);
-  std::u16string mailFrom = fields->GetContent(u"MailFrom");
-  const bool result = http.Post(mailFrom, *fields, files, sendAs, fileFields);
+  if (watchHandles && !WatchClosedHandleUses()) return 3;
+  const ULONGLONG start = GetTickCount64();
+  bool result = false;
+  {
+    TWinHttp http(options, *settings, nullptr);
+    std::u16string mailFrom = fields->GetContent(u"MailFrom");
+    result = http.Post(mailFrom, *fields, files, sendAs, fileFields);
+    PrintLine("status", Utf8ToUtf16(std::to_string(http.LastStatus())));
+    PrintLine("redirect", http.RedirectLocation());
+    PrintLine("error", http.LastErrorText());
+  }
+  PrintLine("ms", Utf8ToUtf16(std::to_string(GetTickCount64() - start)));
+  if (watchHandles) PrintLine("closedUses", Utf8ToUtf16(std::to_string(ClosedHandleUses())));
   PrintLine("result", result ? u"1" : u"0");
-  const std::string status = std::to_string(http.LastStatus());
-  PrintLine("status", Utf8ToUtf16(status));
-  PrintLine("redirect", http.RedirectLocation());
-  PrintLine("error", http.LastErrorText());
   return 0;
 }
 

@@ -12,7 +12,8 @@ trusts fails, and so does a server that speaks only TLS 1.1. A crash's send with
 the upload switched on carries the report file's copy, and deletes the file only when
 the upload succeeded. A server that takes the connection and never answers fails every
 kind of upload after the time-out, and one that answers a byte at a time at the request's
-end; the send then goes on to the mail program.
+end; the send then goes on to the mail program. Once a request's end closed it, no call
+into WinHTTP uses its handle again.
 """
 
 import base64
@@ -233,6 +234,24 @@ def a_server_answering_a_byte_at_a_time_fails_each_upload_at_the_requests_end(en
         with dripping_server(opening) as port:
             send_to_a_stalling_server(env, kind, port, 3000, [("TimeoutMs", "2000"), ("DeadlineMs", "3000")],
                                       probe_timeout=90)
+
+
+@CHECKS.case
+def a_request_past_its_end_is_closed_and_its_handle_never_used_again(env):
+    """The status and headers come at once, the body a byte at a time or not at all: the
+    post fails at the request's end with its error, and no call into WinHTTP is made with
+    the closed request's handle (the value may already name another object)."""
+    opening = b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100000\r\n\r\n"
+    deadline_ms, timeout_ms = 1500, 2000
+    for what, interval in (("dripped", 0.3), ("stalled", 3600)):
+        with dripping_server(opening, interval) as port:
+            values = post_values("http://127.0.0.1:%d/script" % port, env["files"]) + [
+                ("TimeoutMs", str(timeout_ms)), ("DeadlineMs", str(deadline_ms)), ("WatchHandles", "1")]
+            result = run_probe(env["wine"], env["probe"], env["folder"], "post", values, timeout=120)
+            check(result["result"] == "0" and result["status"] == "200", (what, result))
+            check(result["error"] == "The server took too long.", (what, result))
+            check(result["closedUses"] == "0", (what, "calls with the closed handle", result))
+            check(deadline_ms - 50 <= int(result["ms"]) < deadline_ms + timeout_ms + LOAD_MARGIN_MS, (what, result))
 
 
 @CHECKS.case

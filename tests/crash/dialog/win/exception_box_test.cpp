@@ -1,12 +1,14 @@
 // The exception box as a user meets it: each look found by its class with its message,
 // icon and buttons laid out, each button and each way of closing it acting through the
 // exception object, the messages other threads send it, the countdown, the report shown
-// again in the full box, and a freeze's box closing when the program answers again.
+// again in the full box, a freeze's box closing when the program answers again, and the
+// box out of the way of the mail program that its send started until the user comes back.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cwchar>
 #include <functional>
 #include <map>
@@ -15,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "crash/delivery/win/mail_program.h"
+#include "crash/delivery/win/send_report.h"
 #include "crash/dialog/win/exception_box.h"
 #include "crash/dialog/win/maker_label.h"
 #include "crash/report/win/sw_exception.h"
@@ -149,8 +153,10 @@ std::shared_ptr<TISWException> MakeException(bool canContinue = true, TExceptTyp
 
 // Runs the box on this thread while user looks at it and ends it from another; answers
 // what the box asked of the exception object's actions, in order.
+// send, when given, is the delivery of the box's send.
 TCalls RunBox(const std::shared_ptr<TISWException>& exception, TBoxForm form, const std::function<void(HWND box)>& user,
-              HWND* freezeWindow = nullptr) {
+              HWND* freezeWindow = nullptr,
+              std::function<void(const std::shared_ptr<TISWException>&, HWND)> send = nullptr) {
   TCalls calls;
   TExceptionActions actions;
   actions.RunActionHandlers = [&](TExceptAction action, HWND, const std::shared_ptr<TISWException>&) {
@@ -163,6 +169,7 @@ TCalls RunBox(const std::shared_ptr<TISWException>& exception, TBoxForm form, co
     calls.push_back("freeze answer asked");
     if (freezeWindow) *freezeWindow = window;
   };
+  actions.SendReport = std::move(send);
   SetExceptionActions(actions);
   std::thread userThread([&] {
     user(WaitForBox());
@@ -375,6 +382,98 @@ TEST(FullBox, EachButtonActsThroughTheExceptionWithTheBoxAsParent) {
     });
     EXPECT_EQ(calls, c.Expected) << std::string(c.Button, c.Button + wcslen(c.Button));
   }
+}
+
+// Whether upper comes before lower in the z-order of the top-level windows.
+bool StandsAbove(HWND upper, HWND lower) {
+  for (HWND window = GetWindow(upper, GW_HWNDNEXT); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (window == lower) return true;
+  }
+  return false;
+}
+
+bool IsTopmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// The visible window of the class that the process shows, within ten seconds.
+HWND WaitForWindowOf(DWORD processId, const wchar_t* className) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
+         window = FindWindowExW(nullptr, window, className, nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == processId && IsWindowVisible(window)) return window;
+    }
+    Sleep(20);
+  }
+  return nullptr;
+}
+
+TEST(FullBox, TheMailProgramsLateWindowStandsAboveTheBoxUntilTheUserComesBackToTheBox) {
+  // A mail link only starts the mail program, whose compose window comes a second later
+  // and stays as long as the user writes: the box must not cover it meanwhile.
+  const auto exception = MakeException();
+  exception->SetMailViaMapi(false);
+  exception->SetMailViaMailto(true);
+  PROCESS_INFORMATION mailProgram{};
+  std::atomic<bool> mailProgramStarted{false};
+  RECT composePlace{};
+  TMailProgram program;
+  program.Mailto = [&](const std::u16string&, const std::u16string&, const std::u16string&) {
+    std::wstring commandLine = L"\"" PALVETTA_LATE_MAIL_WINDOW L"\" " + std::to_wstring(composePlace.left) + L" " +
+                               std::to_wstring(composePlace.top) + L" " +
+                               std::to_wstring(composePlace.right - composePlace.left) + L" " +
+                               std::to_wstring(composePlace.bottom - composePlace.top);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    mailProgramStarted = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &startup, &mailProgram) != FALSE;
+    return mailProgramStarted.load();
+  };
+  const TMailProgram before = GetMailProgram();
+  SetMailProgram(program);
+  const auto send = [](const std::shared_ptr<TISWException>& e, HWND parent) {
+    SendReport(u"date/time : now\r\n", nullptr, parent, nullptr, false, e, false, false);
+  };
+  HWND compose = nullptr;
+  bool composeAbove = false, boxTopmostMeanwhile = true, boxBackOnTop = false;
+  RunBox(
+      exception, bfFullBox,
+      [&](HWND box) {
+        RECT boxRect{};
+        GetWindowRect(box, &boxRect);
+        // Over the box's lower right part; the box's message stays free for the user's click.
+        const int width = boxRect.right - boxRect.left, height = boxRect.bottom - boxRect.top;
+        composePlace = {boxRect.left + width / 2, boxRect.top + height / 2, boxRect.right + 40, boxRect.bottom + 40};
+        WaitUntilAnswering(box);
+        // The pointer first rests on the button, as a user's does before the click.
+        const POINT sendButton = CentreOf(ButtonWithText(box, L"send bug report"));
+        SetCursorPos(sendButton.x, sendButton.y);
+        Sleep(300);
+        for (int click = 0; click < 3 && !mailProgramStarted; ++click) {
+          ClickUntil(sendButton, [&] { return mailProgramStarted.load(); });
+        }
+        compose = mailProgramStarted ? WaitForWindowOf(mailProgram.dwProcessId, L"PalvettaLateMailWindow") : nullptr;
+        if (compose) {
+          Sleep(500);  // time for a box that would take its place on top again
+          composeAbove = StandsAbove(compose, box);
+          boxTopmostMeanwhile = IsTopmost(box);
+          // A click on the message is one on the box (a press on its caption would move it).
+          const POINT message = CentreOf(FindWindowExW(box, nullptr, L"Static", nullptr));
+          boxBackOnTop = ClickUntil(message, [&] { return IsTopmost(box) && StandsAbove(box, compose); });
+          PostMessageW(compose, WM_CLOSE, 0, 0);
+        }
+        PostMessageW(box, WM_USER + 779, 0, 0);
+      },
+      nullptr, send);
+  SetMailProgram(before);
+  ASSERT_TRUE(mailProgramStarted) << "the mail link started no mail program";
+  EXPECT_EQ(WaitForSingleObject(mailProgram.hProcess, 10000), WAIT_OBJECT_0);
+  CloseHandle(mailProgram.hThread);
+  CloseHandle(mailProgram.hProcess);
+  ASSERT_TRUE(compose) << "the mail program showed no window";
+  EXPECT_TRUE(composeAbove) << "the box covers the mail program's window";
+  EXPECT_FALSE(boxTopmostMeanwhile);
+  EXPECT_TRUE(boxBackOnTop) << "a click on the box did not make it topmost again";
 }
 
 TEST(FullBox, ShowingTheReportBringsTheBoxBackWithTheReportArea) {

@@ -192,15 +192,21 @@ TEST(FoldersWin, ExecutableFolderTempFolderAndNames) {
   EXPECT_TRUE(NeedsUnicode(u"snow \u2603 man"));
 }
 
-// The folder of a report that a send may still read stays; a start-up removes the folders
-// that ended processes left, never one of a running instance.
+// The folder of a report that a send may still read stays, and goes with the last send
+// that held it; a start-up removes the folders that ended processes left, never one of a
+// running instance.
 TEST(FoldersWin, TemporaryFoldersOutliveHoldsAndRunningOwners) {
   const std::u16string own = GetReportTempFolder();
   ASSERT_FALSE(own.empty());
   HoldReportTempFolder();
+  HoldReportTempFolder();
   DeleteReportTempFolder();
   EXPECT_NE(GetFileAttributesW(WidePtr(own)), INVALID_FILE_ATTRIBUTES) << "deleted while held";
   ReleaseReportTempFolder();
+  EXPECT_NE(GetFileAttributesW(WidePtr(own)), INVALID_FILE_ATTRIBUTES) << "deleted while another send holds it";
+  ReleaseReportTempFolder();
+  EXPECT_EQ(GetFileAttributesW(WidePtr(own)), INVALID_FILE_ATTRIBUTES) << "kept after the last send let it go";
+  ASSERT_EQ(GetReportTempFolder(), own);
 
   // A process that has ended; its id stays unused while the handle is open.
   STARTUPINFOW startup{};
