@@ -2,11 +2,13 @@
 # run.sh's start of the built program, on a prefix it has never started in, with and
 # without a display of the user's: the main window shows, and the script's own display
 # ends with the program.
-# Usage: start_palvetta_test.sh SCRIPTS_FOLDER PROGRAM OFFLINE_PROXY_CMAKE SCRATCH_FOLDER
+# Usage: start_palvetta_test.sh SCRIPTS_FOLDER PROGRAM OFFLINE_PROXY_CMAKE SCRATCH_FOLDER PROJECT
+# Each case opens a copy of PROJECT named after the case, so that its window is told from
+# the other tests' on the same display by its caption.
 # The program checks for updates after it starts; each prefix gets the tests' closed proxy
 # first (offline_proxy.cmake), which leaves the window settings of a new prefix untouched.
 set -euo pipefail
-scripts=$1 program=$2 offline_proxy=$3 scratch=$4
+scripts=$1 program=$2 offline_proxy=$3 scratch=$4 project=$5
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 own_display=${DISPLAY:-}
@@ -32,7 +34,7 @@ wait_for() {
     sleep 0.5
   done
 }
-main_window_on() { DISPLAY=$1 xdotool search --onlyvisible --name '^Palvetta v\..* - Untitled\.kwj$' > /dev/null 2>&1; }
+main_window_on() { DISPLAY=$1 xdotool search --onlyvisible --name "^Palvetta v\\..*$case_project\$" > /dev/null 2>&1; }
 script_ended() { ! kill -0 "$script_pid" 2>/dev/null; }
 # The script that ends before its window shows fails at once, with what it said.
 window_or_end() { main_window_on "$1" || script_ended; }
@@ -53,11 +55,13 @@ start_case() {
   case_name=$1
   prefix="$scratch/$2"
   log="$scratch/$2.log"
+  case_project="start-$2-$$.kwj"
+  cp "$project" "$scratch/$case_project"
   WINEPREFIX="$prefix" cmake -DEMULATOR="$WINE" -DLOG="$scratch/$2-proxy.log" -P "$offline_proxy"
   if [ -n "$3" ]; then
-    DISPLAY=$3 "$scripts/start-palvetta.sh" "$prefix" "$program" > "$log" 2>&1 &
+    DISPLAY=$3 "$scripts/start-palvetta.sh" "$prefix" "$program" "$scratch/$case_project" > "$log" 2>&1 &
   else
-    env -u DISPLAY "$scripts/start-palvetta.sh" "$prefix" "$program" > "$log" 2>&1 &
+    env -u DISPLAY "$scripts/start-palvetta.sh" "$prefix" "$program" "$scratch/$case_project" > "$log" 2>&1 &
   fi
   script_pid=$!
 }
