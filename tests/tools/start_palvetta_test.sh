@@ -11,6 +11,8 @@ set -euo pipefail
 scripts=$1 program=$2 offline_proxy=$3 scratch=$4 project=$5
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
+# The window setting as run.sh reads it.
+source "$scripts/unmanaged-windows.sh"
 own_display=${DISPLAY:-}
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -43,10 +45,7 @@ no_window() {
   if script_ended; then wait "$script_pid" && status=0 || status=$?; fi
   fail "no main window on $1; the script ($status) said: $(cat "$log")"
 }
-managed_value() {
-  { WINEPREFIX="$prefix" "$WINE" reg query 'HKCU\Software\Wine\X11 Driver' /v Managed 2>/dev/null || true; } |
-    tr -d '\r' | awk '$1 == "Managed" { print $3 }'
-}
+managed_value() { WINEPREFIX="$prefix" managed_windows_value; }
 said_display() { grep -o 'virtual display :[0-9]*' "$log" | grep -o ':[0-9]*'; }
 said_display_quietly() { said_display > /dev/null; }
 

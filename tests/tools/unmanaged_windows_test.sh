@@ -13,18 +13,19 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null; rm -rf "$2"' EXIT
 "$WINE" cmd /c exit 0 </dev/null >/dev/null 2>&1
 /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true  # already running: kept
 
-key='HKCU\Software\Wine\X11 Driver'
+# The script's reading of the value and its key; unmanaged_windows itself runs in a shell
+# of its own below.
+source "$scripts/unmanaged-windows.sh"
 managed() {
   local value
-  value=$({ "$WINE" reg query "$key" /v Managed 2>/dev/null || true; } | tr -d '\r' |
-          awk '$1 == "Managed" { print $3 }')
+  value=$(managed_windows_value)
   echo "${value:-absent}"
 }
 set_managed() {
   if [ "$1" = absent ]; then
-    "$WINE" reg delete "$key" /v Managed /f > /dev/null 2>&1 || true
+    "$WINE" reg delete "$managed_windows_key" /v Managed /f > /dev/null 2>&1 || true
   else
-    "$WINE" reg add "$key" /v Managed /d "$1" /f > /dev/null
+    "$WINE" reg add "$managed_windows_key" /v Managed /d "$1" /f > /dev/null
   fi
 }
 

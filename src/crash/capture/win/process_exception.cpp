@@ -29,10 +29,11 @@ bool LocalTimeOf(const FILETIME& time, SYSTEMTIME& local) {
   return FileTimeToSystemTime(&time, &universal) && SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local);
 }
 
-// The fault's time in the seconds of the exception times' record.
+// The fault's time in the seconds of the exception times' record; now when its thread
+// noted none.
 int64_t FaultSeconds(const TExceptionRequest& request) {
-  const uint64_t ticks = (uint64_t{request.FaultTime.dwHighDateTime} << 32) | request.FaultTime.dwLowDateTime;
-  return ticks ? static_cast<int64_t>(ticks / 10'000'000) : SecondsNow();
+  const FILETIME& time = request.FaultTime;
+  return time.dwHighDateTime == 0 && time.dwLowDateTime == 0 ? SecondsNow() : SecondsOf(time);
 }
 
 std::shared_ptr<TISWSettings> SettingsOfException(const void* address) {

@@ -149,7 +149,11 @@ std::u16string GetComputerNameStr() {
 int64_t SecondsNow() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);
-  const uint64_t ticks = (uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+  return SecondsOf(now);
+}
+
+int64_t SecondsOf(const FILETIME& time) {
+  const uint64_t ticks = (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
   return static_cast<int64_t>(ticks / 10'000'000);
 }
 

@@ -41,8 +41,9 @@ std::u16string SpecialFolderPath(int csidl, bool trailingBackslash);
 
 std::u16string GetComputerNameStr();
 
-// Seconds since 1601-01-01 UTC.
+// Seconds since 1601-01-01 UTC, now or of a system time.
 int64_t SecondsNow();
+int64_t SecondsOf(const FILETIME& time);
 
 // Whether the system's ANSI code page cannot hold the text.
 bool NeedsUnicode(std::u16string_view text);
